@@ -1,0 +1,83 @@
+# Shared helpers for the folders of src/, tests/ and fuzz/.
+
+function(uv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  if(UV_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+function(uv_sanitize target)
+  if(UV_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+      -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(UV_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# Links game libraries whole: components and assets register themselves from static
+# initialisers that nothing else refers to, which a plain static link would drop.
+function(uv_link_deps target scope)
+  foreach(dep ${ARGN})
+    target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,undervein_${dep}>")
+  endforeach()
+endfunction()
+
+# uv_library(name DEPS a b ...) : the .cpp files of the current folder as static library undervein_<name>.
+function(uv_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(undervein_${name} STATIC ${srcs})
+  target_include_directories(undervein_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  uv_link_deps(undervein_${name} PUBLIC ${ARG_DEPS})
+  if(ARG_LIBS)
+    target_link_libraries(undervein_${name} PUBLIC ${ARG_LIBS})
+  endif()
+  uv_warnings(undervein_${name})
+  uv_sanitize(undervein_${name})
+endfunction()
+
+# uv_tests(name DEPS a b ...) : the .cpp files of the current folder as test program <name>_tests.
+function(uv_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name}_tests ${srcs})
+  uv_link_deps(${name}_tests PRIVATE ${ARG_DEPS})
+  target_link_libraries(${name}_tests PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(${name}_tests PRIVATE UV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    UV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  uv_warnings(${name}_tests)
+  uv_sanitize(${name}_tests)
+  gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "UNDERVEIN_DATA_DIR=${CMAKE_BINARY_DIR}/testdata/${name}")
+endfunction()
+
+# uv_fuzzer(name DEPS a b ...) : fuzz/<name>/<name>.cpp defines LLVMFuzzerTestOneInput.
+# Under UV_FUZZ (clang) it becomes a libFuzzer program; otherwise a program that replays the
+# seed corpus in fuzz/<name>/corpus, registered as a test.
+function(uv_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  if(UV_FUZZ)
+    add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  else()
+    add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    uv_sanitize(fuzz_${name})
+    if(UV_BUILD_TESTS)
+      add_test(NAME fuzz_replay_${name} COMMAND fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+    endif()
+  endif()
+  uv_link_deps(fuzz_${name} PRIVATE ${ARG_DEPS})
+  if(ARG_LIBS)
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+  endif()
+  target_compile_definitions(fuzz_${name} PRIVATE UV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  uv_warnings(fuzz_${name})
+endfunction()

@@ -1,0 +1,96 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out)
+{
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string UsageText()
+{
+    return "usage: undervein [options]\n"
+           "  --headless          run the game loop without a window\n"
+           "  --scene NAME|INDEX  start in this scene (default: build index 0)\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --frames N          stop after N frames\n"
+           "  --seed N            seed of the random generator\n"
+           "  --data-dir DIR      where saves and preferences live\n"
+           "  --content-dir DIR   where the game's content is read from\n"
+           "  --quiet             print errors and warnings only\n"
+           "  --help              show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args)
+{
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                r.error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--scene") {
+            auto v = value("a scene name or build index");
+            if (v == nullptr) return r;
+            o.scene = *v;
+        } else if (a == "--seconds") {
+            auto v = value("a number of seconds");
+            if (v == nullptr) return r;
+            double s = 0;
+            if (!ParseNumber(*v, s) || !std::isfinite(s) || s < 0) {
+                r.error = "--seconds needs a number of seconds of 0 or more, not '" + *v + "'";
+                return r;
+            }
+            o.seconds = s;
+        } else if (a == "--frames") {
+            auto v = value("a number of frames");
+            if (v == nullptr) return r;
+            long n = 0;
+            if (!ParseNumber(*v, n) || n < 0) {
+                r.error = "--frames needs a whole number of 0 or more, not '" + *v + "'";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            auto v = value("a whole number");
+            if (v == nullptr) return r;
+            uint64_t n = 0;
+            if (!ParseNumber(*v, n)) {
+                r.error = "--seed needs a whole number of 0 or more, not '" + *v + "'";
+                return r;
+            }
+            o.seed = n;
+        } else if (a == "--data-dir") {
+            auto v = value("a folder");
+            if (v == nullptr) return r;
+            o.dataDir = *v;
+        } else if (a == "--content-dir") {
+            auto v = value("a folder");
+            if (v == nullptr) return r;
+            o.contentDir = *v;
+        } else {
+            r.error = "unknown argument '" + a + "'";
+            return r;
+        }
+    }
+    if (o.seconds && o.frames) r.error = "give --seconds or --frames, not both";
+    return r;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool quiet = false;
+    /// A scene name or build index; empty means build index 0.
+    std::string scene;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string contentDir;
+};
+
+struct ParseResult {
+    Options options;
+    /// Empty when the arguments are good; otherwise one line saying what is wrong.
+    std::string error;
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+/// The usage text printed by --help and after a bad argument.
+std::string UsageText();
