@@ -55,8 +55,12 @@ uint64_t Random::NextU64() { return Gen().Next(); }
 float Random::Value()
 {
     // 24 random bits over 2^24 - 1 steps: 0 and 1 are both reachable.
-    uint32_t bits = static_cast<uint32_t>(Gen().Next() >> 40);
-    return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
+    return UnitFromBits(static_cast<uint32_t>(Gen().Next() >> 40));
+}
+
+float Random::UnitFromBits(uint32_t bits24)
+{
+    return static_cast<float>(bits24 & 0xFFFFFFu) / static_cast<float>((1u << 24) - 1u);
 }
 
 float Random::Range(float min, float max)

@@ -25,6 +25,8 @@ public:
     static int Range(int min, int max);
     /// A float in [0, 1], both ends included.
     static float Value();
+    /// The mapping behind Value: 24 random bits onto [0, 1]; 0 gives 0 and 0xFFFFFF gives 1.
+    static float UnitFromBits(uint32_t bits24);
     static Guid NewGuid();
     static uint64_t NextU64();
     /// The seed the generator was last given.

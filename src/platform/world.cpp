@@ -444,6 +444,7 @@ void World::Step(float unscaledDelta)
     ++time_.frameCount;
     routines_.scaledTime = time_.time;
     routines_.unscaledTime = time_.unscaledTime;
+    routines_.frame = time_.frameCount;
 
     RunSystems(Phase::Input);
     StartPending();
