@@ -412,9 +412,12 @@ void BuildScene(World& world, const std::string& name, SceneId scene)
         }
         ctx.ResolveDeferred();
     } catch (...) {
+        // Ids, not pointers: cleaning up frees the objects the pointers name.
+        std::vector<ObjectId> ids;
+        for (Object* r : roots) ids.push_back(r->Id());
         b.Cleanup();
-        for (Object* r : roots) {
-            if (world.Resolve(r->Id()) != nullptr) world.DestroyImmediate(r);
+        for (ObjectId id : ids) {
+            if (Object* r = world.Resolve(id)) world.DestroyImmediate(r);
         }
         throw;
     }

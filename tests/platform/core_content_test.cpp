@@ -202,6 +202,10 @@ TEST_F(ContentTest, BrokenSceneLeavesNoObjects)
     uv::SceneId id = world->CreateScene("Broken");
     EXPECT_THROW(uv::BuildScene(*world, "Nope", id), uv::ContentError);
     EXPECT_TRUE(world->Roots(id).empty());
+    // A good root before the broken one is removed too.
+    EXPECT_THROW(uv::BuildScene(*world, "HalfBroken", id), uv::ContentError);
+    EXPECT_TRUE(world->Roots(id).empty());
+    EXPECT_EQ(world->ObjectCount(), 0u);
 }
 
 }  // namespace

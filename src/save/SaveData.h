@@ -1,0 +1,130 @@
+#pragma once
+// The save container: string keys to string values, in the order each key was first stored, and
+// the file it is written to and read from.
+//
+// A value is either a single typed value in text form (see ValueText) or a whole record as compact
+// JSON (see RecordWriter). Keys may be given as text, as an integer, or as an enumeration for
+// which a `ToString(e)` returning its member's name is found next to the enumeration.
+//
+// The file is Data/<fileName>.<fileFormat> in the persistent data folder (SaveDataPreferences).
+// A save never destroys the previous one: the file is replaced atomically, the previous good file
+// is kept beside it as <file name>.bak, and a damaged file is copied to <file name>.damaged before
+// it is replaced. A load falls back to the backup when the main file is damaged.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+#include "platform/log.h"
+#include "save/OrderedMap.h"
+#include "save/Record.h"
+#include "save/RecordReader.h"
+#include "save/RecordWriter.h"
+#include "save/Result.h"
+#include "save/ValueText.h"
+
+namespace Corvanel::Save {
+
+/// The text of a save key.
+template <class K>
+std::string SaveKeyText(const K& key)
+{
+    if constexpr (std::is_convertible_v<const K&, std::string_view>) {
+        return std::string(std::string_view(key));
+    } else if constexpr (std::is_enum_v<K>) {
+        return std::string(ToString(key));  // the enumeration's own naming function
+    } else {
+        static_assert(std::is_integral_v<K> && !std::is_same_v<K, bool>,
+                      "a save key is text, a number or an enum");
+        return std::to_string(key);
+    }
+}
+
+class SaveData {
+public:
+    /// Preference set once a save file has been written on this machine; a file is only loaded
+    /// when it is set.
+    static constexpr std::string_view kSavedFlag = "IsSavedFile";
+
+    SaveData() = default;
+
+    /// The container, in file order.
+    const OrderedMap& SavedData() const { return savedData_; }
+    /// Whether the last load found the file (or its backup) and applied it.
+    bool SuccessLoad() const { return successLoad_; }
+    /// The file the last successful load read: the save file or its backup.
+    const std::filesystem::path& LoadedFrom() const { return loadedFrom_; }
+
+    /// Stores the text form of `value` under the key, replacing an existing value in its place.
+    /// A record is stored as its compact JSON (and "Save value for class <type>" is logged).
+    template <class K, class V>
+    void SaveValue(const K& key, const V& value)
+    {
+        if constexpr (Record<V>) {
+            uv::log::Info("Save value for class " + TypeName(typeid(V)));
+            AddToDictionary(SaveKeyText(key), RecordWriter::ToJson(value));
+        } else {
+            AddToDictionary(SaveKeyText(key), ValueText::Write(value));
+        }
+    }
+
+    /// Sets the value if the key exists, else adds the pair at the end.
+    void AddToDictionary(std::string_view key, std::string value) { savedData_.Set(key, std::move(value)); }
+
+    /// Reads the value of the key into `out`: a typed value (bool, int, float, string, Vec2, Vec3)
+    /// is converted from its text; a record has the fields present in its JSON overwritten. A
+    /// missing key or a value in the wrong form is an error, and `out` is left unchanged.
+    template <class K, class T>
+    Status LoadValue(const K& key, T& out) const
+    {
+        const std::string keyText = SaveKeyText(key);
+        const std::string* text = savedData_.Find(keyText);
+        if (text == nullptr) return Status::Error("nothing is saved under \"" + keyText + "\"");
+        Status read;
+        if constexpr (Record<T>) {
+            read = RecordReader::FromJson(*text, out);
+        } else {
+            read = ValueText::Read(*text, out);
+        }
+        if (!read) return Status::Error("\"" + keyText + "\": " + read.message());
+        return Status::Ok();
+    }
+
+    /// Logs each key, then its value, pair by pair.
+    void PrintValues() const;
+
+    /// Writes the container to the save file (or to the file of a numbered slot).
+    Status SaveDataFile();
+    Status SaveDataFile(int slot);
+    /// Reads the save file into the container. No flag or no file: SuccessLoad is false and nothing
+    /// changes (not an error). A damaged file is replaced by its backup when that one loads; when
+    /// neither loads the container keeps its contents, SuccessLoad is false and the error returned.
+    Status LoadDataFile();
+    Status LoadDataFile(int slot);
+
+    /// Whether a save file has ever been written on this machine.
+    static bool SaveFileExist();
+
+    static std::filesystem::path SaveFolder();
+    static std::filesystem::path SaveFilePath();
+    static std::filesystem::path SaveFilePath(int slot);
+    static std::filesystem::path BackupPath(const std::filesystem::path& file);
+    static std::filesystem::path DamagedCopyPath(const std::filesystem::path& file);
+
+    /// Reads one file's bytes with the given settings into a map (no change to any container).
+    static Result<OrderedMap> ReadSaveFile(const std::filesystem::path& file, bool encrypted,
+                                           std::string_view keyText);
+
+    static std::string TypeName(const std::type_info& type);
+
+private:
+    Status WriteTo(const std::filesystem::path& path);
+    Status ReadFrom(const std::filesystem::path& path, bool slot);
+
+    OrderedMap savedData_;
+    bool successLoad_ = false;
+    std::filesystem::path loadedFrom_;
+};
+
+}  // namespace Corvanel::Save
