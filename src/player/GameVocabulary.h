@@ -1,0 +1,111 @@
+#pragma once
+// The values many parts of the game share: enumerations (stored as 32-bit signed integers in data
+// assets and saves, so never renumber them), the stat-modifier record, the physics layers the code
+// switches between, and the collision tags trigger areas recognise each other by.
+#include <cstdint>
+#include <string_view>
+
+/// Build index of each scene. There is no scene 7.
+enum class ScenesIndex : int32_t {
+    GameInit = 0,
+    LoadinScene = 1,
+    MainMenu = 2,
+    MainBase = 3,
+    NewOlimpia = 4,
+    AlfaRoom = 5,
+    GameTest = 6,
+    Biome_1 = 8,
+    Biome_Boss_1 = 9,
+};
+
+/// True when `value` names a scene of ScenesIndex.
+constexpr bool IsSceneIndex(int32_t value) { return value >= 0 && value <= 9 && value != 7; }
+
+/// The kind of tool in the player's hand.
+enum class AttackType : int32_t { Range = 0, Melee = 1, Pickaxe = 2, none = 3 };
+
+/// Physics layers the code sets by number (which collide is configured in content/physics).
+enum class GameLayers : int32_t { PlayerHitbox = 20, PlayerCollider = 22, Enemies = 13, PlayerDash = 16, EnemiesDash = 19 };
+
+constexpr int LayerOf(GameLayers layer) { return static_cast<int>(layer); }
+
+enum class EnemyDamages : int32_t { none = 0, Charge = 1, Shoot = 2, Spawn = 3, Explotion = 4 };
+enum class EnemyMove : int32_t { none = 0, Chase = 1, Turret = 2, Patroll = 3, Trail = 4 };
+enum class EnemyReset : int32_t { none = 0, BackToOrigin = 1, ResetAggro = 2, TrailOrigin = 3 };
+enum class EnemyBehaviours : int32_t { Idle = 0, Movement = 1, Damage = 2, LoseAgro = 3, Death = 4 };
+
+/// Size of an ore rock: small rocks have three health thresholds, big ones four.
+enum class OresSize : int32_t { Small = 0, Big = 1 };
+enum class OreType : int32_t { Lowrone = 0, Sillium = 1, Break = 2 };
+
+enum class ItemType : int32_t { Ore = 0, Consumable = 1, Weapon = 2, Pickaxe = 3, Collectable = 4, Coin = 5, Ammo = 6, Key = 7 };
+enum class SlotType : int32_t { General = 0, Weapon = 1, Pickaxe = 2, Safe = 3, Drop = 4, SellFull = 5, Storage = 6, Junk = 7 };
+
+/// Who fired a bullet.
+enum class BulletType : int32_t { Player = 0, Enemy = 1 };
+
+enum class ItemRarity : int32_t { VeryCommon = 0, Common = 1, UnCommon = 2, Rare = 3, Epic = 4, Legendary = 5, Ancient = 6 };
+
+/// The player stat a stat modifier changes.
+enum class PlayerStats : int32_t {
+    none = 0,
+    PlayerHealth = 1,  // maximum health in whole hearts (two health points each)
+    MovSpeed = 2,
+    DashDistance = 3,
+    InvencibilityTime = 4,
+    PlayerStamina = 5,
+    StaminaRegen = 6,
+    Luck = 7,
+};
+
+enum class Ultis : int32_t { none = 0, Spawn = 1, StatChange = 2, Invencibility = 3, Bombs = 4 };
+enum class Buffs : int32_t { MoveBuff = 0, MoveDebuff = 1, AttackBuff = 2, AttackDebuff = 3, ResistanceBuff = 4, ResistanceDebuff = 5, Health = 6 };
+enum class CurrencyType : int32_t { gold = 0, Paid = 1 };
+enum class CinematicType : int32_t { none = 0, ActiveCamera = 1, MovePlaye = 2, Dialog = 3, MoveNPC = 4 };
+
+/// A change of one player stat, carried by pets, consumables and ultimate abilities.
+struct StatsModifier {
+    enum class TypeModify : int32_t { suma = 0, resta = 1 };
+
+    PlayerStats StatToModify = PlayerStats::none;
+    TypeModify ChangeType = TypeModify::suma;
+    float value = 0;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("StatToModify", StatToModify);
+        v("ChangeType", ChangeType);
+        v("value", value);
+    }
+};
+
+/// Collision tags, compared with exact, case-sensitive equality.
+namespace Tags {
+inline constexpr std::string_view PlayerHitBox = "Player/HitBox";
+inline constexpr std::string_view PlayerItemMagnet = "Player/ItemMagnet";
+inline constexpr std::string_view PlayerAtckArea = "Player/AtckArea";
+inline constexpr std::string_view PlayerMinningArea = "Player/MinningArea";
+inline constexpr std::string_view PlayerDashAtckArea = "Player/DashAtckArea";
+inline constexpr std::string_view PlayerDashMinningArea = "Player/DashMinningArea";
+inline constexpr std::string_view PlayerBullet = "Player/Bullet";
+inline constexpr std::string_view EnemyHitBox = "Enemy/HitBox";
+inline constexpr std::string_view EnemyAtckArea = "Enemy/AtckArea";
+inline constexpr std::string_view EnemyBullet = "Enemy/Bullet";
+inline constexpr std::string_view EnemyLaser = "Enemy/Laser";
+inline constexpr std::string_view TrailEnemy = "Trail/Enemy";
+inline constexpr std::string_view TrailPlayer = "Trail/Player";
+inline constexpr std::string_view TrailOre = "Trail/Ore";
+inline constexpr std::string_view TrailGeneral = "Trail/General";
+inline constexpr std::string_view BombPlayer = "Bomb/Player";
+inline constexpr std::string_view BombEnemy = "Bomb/Enemy";
+inline constexpr std::string_view BombOre = "Bomb/Ore";
+inline constexpr std::string_view BombGeneral = "Bomb/General";
+inline constexpr std::string_view TilesWalls = "Tiles/Walls";
+inline constexpr std::string_view Obstacle = "Obstacle";
+inline constexpr std::string_view TilesHole = "Tiles/Hole";
+inline constexpr std::string_view TilesWalk = "Tiles/Walk";
+inline constexpr std::string_view SpawnLimit = "Spawn/Limit";
+inline constexpr std::string_view SpawnDeactive = "Spawn/Deactive";
+inline constexpr std::string_view UIBiomeSelection = "UI/BiomeSelection";
+}  // namespace Tags
