@@ -360,6 +360,8 @@ Object* Spawn(const ObjectTemplate& tmpl, const SpawnOptions& options)
         throw;
     }
     if (b.rootActive_) active = *b.rootActive_;
+    // A copy made in play carries the mark the game looks for ("OnScreenJoystick(Clone)").
+    root->SetName(root->Name() + "(Clone)");
     if (options.parent != nullptr) root->SetParent(options.parent, false);
     if (options.position) root->SetPosition(*options.position);
     if (options.rotation) root->SetRotation(*options.rotation);

@@ -114,8 +114,8 @@ struct SpawnOptions {
     bool inactive = false;
 };
 
-/// Spawns a copy of a template. Throws ContentError (and leaves nothing behind) when the template
-/// is broken.
+/// Spawns a copy of a template, named after the template's root with "(Clone)" appended. Throws
+/// ContentError (and leaves nothing behind) when the template is broken.
 Object* Spawn(const ObjectTemplate& tmpl, const SpawnOptions& options = {});
 Object* Spawn(const TemplateRef& tmpl, const SpawnOptions& options = {});
 Object* Spawn(const std::string& templatePath, const SpawnOptions& options = {});

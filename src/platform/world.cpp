@@ -461,6 +461,7 @@ void World::Step(float unscaledDelta)
     RunSystems(Phase::Feedback);
     RunSystems(Phase::UI);
     RunSystems(Phase::Render);
+    RunSystems(Phase::Overlay);
     routines_.RunEndOfFrame();
     RunSystems(Phase::FrameEnd);
     FlushDestroys();

@@ -12,7 +12,7 @@
 //   6. LateUpdate of every component
 //   7. animation systems, then feedback systems
 //   8. user-interface systems (pointer events, layout)
-//   9. render systems
+//   9. render systems (the world), then overlay systems (the interface, drawn on top)
 //  10. routines waiting for the end of the frame
 //  11. deferred destroys (OnDisable, OnDestroy, then the object is gone)
 // Components added during a pass take part from the next pass on.
@@ -32,7 +32,7 @@
 namespace uv {
 
 /// The phases of a frame at which engine systems (physics, animation, UI, render...) run.
-enum class Phase { Input, Physics, Animation, Feedback, UI, Render, FrameEnd };
+enum class Phase { Input, Physics, Animation, Feedback, UI, Render, Overlay, FrameEnd };
 
 /// An engine backend that runs at one phase of every frame (or of every fixed step for Physics).
 class System {

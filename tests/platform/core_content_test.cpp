@@ -64,7 +64,7 @@ TEST_F(ContentTest, TemplateBuildsTreeWithFieldsAndReferences)
     at.position = uv::Vec2{3, 4};
     uv::Object* o = Spawn("templates/Thing", at);
     ASSERT_NE(o, nullptr);
-    EXPECT_EQ(o->Name(), "Thing");
+    EXPECT_EQ(o->Name(), "Thing(Clone)");
     EXPECT_EQ(o->Tag(), "Rock");
     EXPECT_EQ(o->Layer(), 7);
     EXPECT_EQ(o->Position(), (uv::Vec2{3, 4}));
