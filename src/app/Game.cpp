@@ -5,12 +5,20 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
+#include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/content_error.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
 #include "platform/log.h"
 #include "platform/packaged.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/window.h"
 
 Game::Game(const Options& options) : options_(options) {}
 
@@ -72,7 +80,15 @@ bool Game::Start()
     if (!options_.contentDir.empty()) uv::packaged::SetRoot(options_.contentDir);
     uv::log::SetQuiet(options_.quiet);
     uv::Random::Seed(options_.seed.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter())));
+    uv::app::SetVersion(UV_VERSION);
     world_ = std::make_unique<uv::World>();
+    try {
+        // A broken collision matrix stops the start, not the first collider made in play.
+        if (uv::resources::Exists("physics/layers")) uv::Physics::LoadLayers();
+    } catch (const uv::ContentError& e) {
+        error_ = e.what();
+        return false;
+    }
     return LoadStartScene(*world_, options_.scene, error_);
 }
 
@@ -100,6 +116,20 @@ int Game::RunWindow()
                      options_.scene.empty() ? "0" : options_.scene.c_str());
         return 1;
     }
+    // Hidden option for tests and docs: UNDERVEIN_SCREENSHOT=<file.png> saves frame
+    // UNDERVEIN_SCREENSHOT_FRAME (default 30, counted from 1) as a PNG.
+    std::string shotPath;
+    long shotFrame = 30;
+    if (const char* p = std::getenv("UNDERVEIN_SCREENSHOT"); p != nullptr) shotPath = p;
+    if (const char* f = std::getenv("UNDERVEIN_SCREENSHOT_FRAME"); f != nullptr && !shotPath.empty()) {
+        const char* end = f + std::strlen(f);
+        auto [p, ec] = std::from_chars(f, end, shotFrame);
+        if (ec != std::errc() || p != end || shotFrame < 1) {
+            std::fprintf(stderr, "undervein: UNDERVEIN_SCREENSHOT_FRAME must be a frame number from 1, not '%s'\n",
+                         f);
+            return 1;
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "undervein: cannot open a window (%s); to run without one: undervein --headless\n",
                      SDL_GetError());
@@ -115,39 +145,61 @@ int Game::RunWindow()
         SDL_Quit();
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Undervein", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 540,
-                                          SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer =
-        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (renderer == nullptr) renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (window == nullptr || renderer == nullptr) {
+    std::string error;
+    std::unique_ptr<uv::Window> window = uv::Window::Open(uv::WindowOptions{}, error);
+    if (!window) {
         std::fprintf(stderr, "undervein: cannot open a window (%s); to run without one: undervein --headless\n",
-                     SDL_GetError());
+                     error.c_str());
         SDL_Quit();
         return 1;
     }
+    uv::input::InitSdlGamepads();
+    if (!uv::audio::OpenDevice()) uv::log::Warn("no sound device: the game plays silently");
+    int code = 0;
+    bool shotTaken = false;
     long limit = -1;
     if (options_.frames) limit = *options_.frames;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double elapsed = 0;
-    for (long frame = 0; limit < 0 || frame < limit; ++frame) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) world_->RequestQuit();
-        }
+    for (long frame = 1; limit < 0 || frame <= limit; ++frame) {
+        window->PollEvents([this](const SDL_Event& e) {
+            uv::ui::FeedSdlEvent(*world_, e);
+            uv::input::FeedSdlEvent(*world_, e);
+        });
+        if (window->CloseRequested()) break;
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
         world_->Step(dt);
         elapsed += dt;
-        SDL_SetRenderDrawColor(renderer, 24, 20, 28, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
+        if (!shotPath.empty() && frame == shotFrame) {
+            shotTaken = true;
+            if (window->SaveScreenshot(shotPath, error)) {
+                std::fprintf(stderr, "undervein: screenshot of frame %ld saved to %s\n", frame,
+                             shotPath.c_str());
+            } else {
+                std::fprintf(stderr, "undervein: screenshot failed: %s\n", error.c_str());
+                code = 1;
+            }
+        }
+        window->Present();
+        if (const int fps = world_->time().targetFrameRate; fps > 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            const double wait = 1.0 / fps - spent;
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
         if (world_->QuitRequested() || (options_.seconds && elapsed >= *options_.seconds)) break;
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    // The world holds textures, controllers and sounds: it goes before the window and SDL.
+    world_.reset();
+    uv::resources::Clear();
+    window.reset();
+    uv::audio::CloseDevice();
     SDL_Quit();
-    return 0;
+    if (!shotPath.empty() && !shotTaken) {
+        std::fprintf(stderr, "undervein: no screenshot: the game ended before frame %ld\n", shotFrame);
+        code = 1;
+    }
+    return code;
 }

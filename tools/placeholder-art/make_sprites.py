@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Regenerates the placeholder sprite sheets of content/sprites/ (Python 3 standard library only).
+
+    python3 tools/placeholder-art/make_sprites.py [--out DIR]
+
+Every sheet is drawn from code, pixel by pixel, so the output is the same on every machine.
+Sheets (16 pixels per unit, 16 x 16 cells, counted from the top-left corner):
+  tiles.png   64 x 32   row 0: floor, floor with cracks, floor with pebbles, wall
+                        row 1: wall top, hole, hole edge (floor above), marked floor
+  player.png  64 x 48   rows: facing down, facing up, facing right; columns: stand, walk 1..3
+  marker.png  16 x 16   a ringed diamond, for spawn points and trigger areas
+"""
+import argparse
+import os
+import struct
+import zlib
+
+TRANSPARENT = (0, 0, 0, 0)
+OUTLINE = (24, 18, 30, 255)
+
+
+class Image:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[TRANSPARENT] * w for _ in range(h)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def get(self, x, y):
+        return self.px[y][x] if 0 <= x < self.w and 0 <= y < self.h else TRANSPARENT
+
+    def rect(self, x, y, w, h, c):
+        for j in range(y, y + h):
+            for i in range(x, x + w):
+                self.set(i, j, c)
+
+    def outline(self, x0, y0, w, h, c=OUTLINE):
+        """Draws `c` on every transparent pixel of the cell that touches an opaque one."""
+        marks = []
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                if self.get(x, y)[3] != 0:
+                    continue
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                    nx, ny = x + dx, y + dy
+                    inside = x0 <= nx < x0 + w and y0 <= ny < y0 + h
+                    if inside and self.get(nx, ny)[3] != 0 and self.get(nx, ny) != c:
+                        marks.append((x, y))
+                        break
+        for x, y in marks:
+            self.set(x, y, c)
+
+    def png(self):
+        raw = bytearray()
+        for row in self.px:
+            raw.append(0)  # filter: none
+            for r, g, b, a in row:
+                raw += bytes((r, g, b, a))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)  # 8-bit RGBA
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+                + chunk(b"IEND", b""))
+
+
+def noise(x, y, seed):
+    """A small fixed hash in 0..255, for texture that repeats exactly."""
+    v = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    v = ((v ^ (v >> 13)) * 1274126177) & 0xFFFFFFFF
+    return (v ^ (v >> 16)) & 0xFF
+
+
+def floor(img, ox, oy, seed):
+    base, dark, light = (92, 78, 70, 255), (74, 62, 56, 255), (110, 96, 86, 255)
+    for y in range(16):
+        for x in range(16):
+            n = noise(x, y, seed)
+            img.set(ox + x, oy + y, dark if n < 40 else light if n > 225 else base)
+    # Flagstone seams.
+    for x in range(16):
+        img.set(ox + x, oy + 15, dark)
+    for y in range(16):
+        img.set(ox + 15, oy + y, dark)
+
+
+def tiles():
+    img = Image(64, 32)
+    floor(img, 0, 0, 1)
+    floor(img, 16, 0, 2)
+    for x, y in ((3, 4), (4, 5), (5, 5), (6, 6), (7, 6), (8, 7), (8, 8), (9, 9), (10, 9), (6, 7), (5, 8)):
+        img.set(16 + x, y, (54, 44, 40, 255))
+    floor(img, 32, 0, 3)
+    for x, y in ((3, 3), (11, 5), (6, 10), (12, 12), (2, 12)):
+        img.rect(32 + x, y, 2, 2, (130, 118, 104, 255))
+        img.set(32 + x + 1, y + 1, (66, 56, 50, 255))
+    # Wall face: bricks.
+    mortar, brick, shade = (40, 32, 44, 255), (84, 70, 98, 255), (66, 54, 80, 255)
+    img.rect(48, 0, 16, 16, mortar)
+    for row in range(4):
+        off = 0 if row % 2 == 0 else 4
+        for col in range(-1, 3):
+            bx = 48 + off + col * 8
+            for y in range(row * 4, row * 4 + 3):
+                for x in range(bx, bx + 7):
+                    if 48 <= x < 64:
+                        img.set(x, y, shade if y == row * 4 + 2 else brick)
+    # Wall top.
+    img.rect(0, 16, 16, 16, (112, 98, 128, 255))
+    img.rect(0, 28, 16, 4, (84, 70, 98, 255))
+    for y in range(16, 28):
+        for x in range(16):
+            if noise(x, y, 4) > 230:
+                img.set(x, y, (132, 118, 148, 255))
+    # Hole: dark pit with a rim.
+    img.rect(16, 16, 16, 16, (8, 6, 12, 255))
+    for x in range(16):
+        img.set(16 + x, 16, (30, 24, 34, 255))
+    # Hole edge: floor on top, the drop below.
+    floor(img, 32, 16, 5)
+    img.rect(32, 24, 16, 8, (8, 6, 12, 255))
+    img.rect(32, 22, 16, 2, (52, 42, 38, 255))
+    # Marked floor: a floor tile with a painted cross, to see tile flips and positions.
+    floor(img, 48, 16, 6)
+    for i in range(4, 12):
+        img.set(48 + i, 16 + 7, (200, 60, 60, 255))
+    img.rect(48 + 4, 16 + 3, 2, 2, (200, 60, 60, 255))
+    return img
+
+
+def character(img, ox, oy, facing, step):
+    """A miner with a lamp helmet, 16 x 16, feet on the bottom row."""
+    skin, hair = (236, 188, 150, 255), (90, 56, 36, 255)
+    helmet, lamp = (224, 176, 48, 255), (255, 248, 190, 255)
+    tunic, tunic_dark = (60, 120, 178, 255), (44, 92, 140, 255)
+    trousers, boots = (78, 66, 60, 255), (48, 36, 32, 255)
+    bob = 1 if step in (1, 3) else 0
+    y0 = oy + bob
+    # Head and helmet.
+    img.rect(ox + 5, y0 + 2, 6, 5, skin)
+    img.rect(ox + 4, y0 + 1, 8, 2, helmet)
+    img.rect(ox + 5, y0 + 0, 6, 1, helmet)
+    if facing == "down":
+        img.rect(ox + 7, y0 + 1, 2, 1, lamp)
+        img.set(ox + 6, y0 + 4, OUTLINE)
+        img.set(ox + 9, y0 + 4, OUTLINE)
+    elif facing == "up":
+        img.rect(ox + 5, y0 + 3, 6, 4, hair)
+    else:  # right
+        img.set(ox + 11, y0 + 1, lamp)
+        img.set(ox + 9, y0 + 4, OUTLINE)
+        img.rect(ox + 5, y0 + 3, 2, 3, hair)
+    # Body.
+    img.rect(ox + 4, y0 + 7, 8, 5, tunic)
+    img.rect(ox + 4, y0 + 11, 8, 1, tunic_dark)
+    # Arms swing with the step.
+    swing = {0: 0, 1: 1, 2: 0, 3: -1}[step]
+    if facing == "right":
+        img.rect(ox + 7 + swing, y0 + 8, 2, 3, skin)
+    else:
+        img.rect(ox + 3, y0 + 8 + max(0, swing), 1, 3, skin)
+        img.rect(ox + 12, y0 + 8 + max(0, -swing), 1, 3, skin)
+    # Legs: stand, left forward, pass, right forward.
+    legs_top = oy + 12
+    if step == 0 or step == 2:
+        img.rect(ox + 5, legs_top, 2, 3, trousers)
+        img.rect(ox + 9, legs_top, 2, 3, trousers)
+        img.rect(ox + 5, oy + 15, 2, 1, boots)
+        img.rect(ox + 9, oy + 15, 2, 1, boots)
+    else:
+        front, back = (4, 10) if step == 1 else (10, 4)
+        if facing == "right":
+            front, back = (9, 5) if step == 1 else (6, 8)
+        img.rect(ox + front, legs_top, 2, 3, trousers)
+        img.rect(ox + front, oy + 15, 2, 1, boots)
+        img.rect(ox + back, legs_top, 2, 2, trousers)
+        img.rect(ox + back, oy + 14, 2, 1, boots)
+    img.outline(ox, oy, 16, 16)
+
+
+def player():
+    img = Image(64, 48)
+    for row, facing in enumerate(("down", "up", "right")):
+        for step in range(4):
+            character(img, step * 16, row * 16, facing, step)
+    return img
+
+
+def marker():
+    img = Image(16, 16)
+    ring, core = (250, 210, 80, 255), (255, 120, 60, 255)
+    for y in range(16):
+        for x in range(16):
+            d = abs(x - 7.5) + abs(y - 7.5)
+            if 6 <= d < 7.5:
+                img.set(x, y, ring)
+            elif d < 3.5:
+                img.set(x, y, core)
+    img.outline(0, 0, 16, 16)
+    return img
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "..", "content", "sprites"),
+                        help="folder to write the sheets to (default: content/sprites)")
+    out = os.path.normpath(parser.parse_args().out)
+    os.makedirs(out, exist_ok=True)
+    for name, make in (("tiles.png", tiles), ("player.png", player), ("marker.png", marker)):
+        path = os.path.join(out, name)
+        with open(path, "wb") as f:
+            f.write(make().png())
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
