@@ -1,0 +1,148 @@
+// Selectables and their colour states, buttons, toggles, and the calls of value hooks.
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+namespace uv {
+UV_REGISTER_COMPONENT(Button);
+UV_REGISTER_COMPONENT(Toggle);
+
+namespace ui::detail {
+void InvokeCalls(const std::vector<EventHook::Call>& calls, const Argument& value)
+{
+    const auto copy = calls;
+    for (const auto& call : copy) {
+        Object* o = call.target.Get();
+        if (o == nullptr) continue;
+        const ComponentType* type = ComponentRegistry::Find(call.component);
+        if (type == nullptr) continue;
+        for (Component* c : o->GetComponents<Component>()) {
+            if (std::type_index(typeid(*c)) == type->type) {
+                const bool fixed = !std::holds_alternative<std::monostate>(call.argument);
+                type->Call(*c, call.operation, fixed ? call.argument : value);
+                break;
+            }
+        }
+    }
+}
+}  // namespace ui::detail
+
+// ---- Selectable ----
+
+SelectionState Selectable::State() const
+{
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (pointerDown_) return SelectionState::Pressed;
+    if (pointerInside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+bool Selectable::IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+
+void Selectable::ApplyTint()
+{
+    Graphic* g = targetGraphic.Get();
+    if (g == nullptr) return;
+    switch (State()) {
+        case SelectionState::Normal: g->SetTint(colors.normal); break;
+        case SelectionState::Highlighted: g->SetTint(colors.highlighted); break;
+        case SelectionState::Pressed: g->SetTint(colors.pressed); break;
+        case SelectionState::Disabled: g->SetTint(colors.disabled); break;
+    }
+}
+
+void Selectable::OnPointerDown(PointerEvent& event)
+{
+    if (event.button != 0) return;
+    pointerDown_ = true;
+    ApplyTint();
+}
+
+void Selectable::OnPointerUp(PointerEvent& event)
+{
+    if (event.button != 0) return;
+    pointerDown_ = false;
+    ApplyTint();
+}
+
+void Selectable::OnPointerEnter(PointerEvent&)
+{
+    pointerInside_ = true;
+    ApplyTint();
+}
+
+void Selectable::OnPointerExit(PointerEvent&)
+{
+    pointerInside_ = false;
+    ApplyTint();
+}
+
+void Selectable::Awake()
+{
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnEnable()
+{
+    ui::detail::AddSelectable(GetObject().GetWorld(), Id());
+    ApplyTint();
+}
+
+void Selectable::OnDisable()
+{
+    pointerInside_ = false;
+    pointerDown_ = false;
+    ui::detail::RemoveSelectable(GetObject().GetWorld(), Id());
+    ApplyTint();
+}
+
+// ---- Button ----
+
+void Button::operations(Operations<Button>& ops) { ops.Add("SetInteractable", &Button::SetInteractable); }
+
+void Button::OnPointerClick(PointerEvent& event)
+{
+    if (event.button != 0 || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+// ---- Toggle ----
+
+void Toggle::operations(Operations<Toggle>& ops)
+{
+    ops.Add("SetIsOn", &Toggle::SetIsOn);
+    ops.Add("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+    ops.Add("SetInteractable", &Toggle::SetInteractable);
+}
+
+void Toggle::SetIsOn(bool on) { Set(on, true); }
+
+void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+
+void Toggle::Set(bool on, bool notify)
+{
+    const bool changed = isOn_ != on;
+    isOn_ = on;
+    ShowGraphic();
+    if (changed && notify) onValueChanged.Invoke(on);
+}
+
+void Toggle::ShowGraphic()
+{
+    if (Graphic* g = graphic.Get()) g->SetEnabled(isOn_);
+}
+
+void Toggle::OnPointerClick(PointerEvent& event)
+{
+    if (event.button != 0 || !IsInteractable()) return;
+    SetIsOn(!isOn_);
+}
+
+void Toggle::OnEnable()
+{
+    Selectable::OnEnable();
+    ShowGraphic();
+}
+
+}  // namespace uv
