@@ -1,0 +1,14 @@
+#include "demo/DemoZone.h"
+
+#include "platform/feedback.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+
+UV_REGISTER_COMPONENT(DemoZone);
+
+void DemoZone::OnTriggerEnter(uv::Collider& other)
+{
+    if (!other.CompareTag(tag)) return;
+    ++Visits;
+    if (auto* player = GetComponent<uv::FeedbackPlayer>()) player->PlayFeedbacks();
+}
