@@ -1,5 +1,10 @@
 #include "save/ExampleData.h"
 
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
 namespace Corvanel::Save {
 
 std::string_view ToString(ExampleData::ValuesKeys key)
@@ -56,4 +61,16 @@ Status ExampleData::Load()
     return first;
 }
 
+void ExampleData::Update()
+{
+    uv::World& world = GetObject().GetWorld();
+    Status status;
+    if (uv::input::WasKeyPressedThisFrame(world, uv::input::Key::S)) status = Store();
+    if (uv::input::WasKeyPressedThisFrame(world, uv::input::Key::L)) status = Load();
+    if (!status.ok()) uv::log::Error("example data: " + status.message());
+}
+
 }  // namespace Corvanel::Save
+
+using Corvanel::Save::ExampleData;
+UV_REGISTER_COMPONENT(ExampleData);

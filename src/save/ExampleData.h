@@ -53,6 +53,10 @@ public:
 
     const SaveData& Data() const { return data_; }
 
+protected:
+    /// The S key stores every value and writes the file; the L key reads the file back.
+    void Update() override;
+
 private:
     SaveData data_;
 };

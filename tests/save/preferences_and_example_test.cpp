@@ -6,6 +6,11 @@
 
 #include "platform/log.h"
 #include "save/ExampleData.h"
+
+#include <filesystem>
+
+#include "platform/input.h"
+#include "platform/world.h"
 #include "save/SaveData.h"
 #include "save/SaveDataPreferences.h"
 #include "save/save_test_support.h"
@@ -101,6 +106,24 @@ TEST_F(ExampleComponent, StoreThenLoadBringsEveryValueBack)
     EXPECT_EQ(loaded.MinimapPosition, (uv::Vec2{0.1f, -3}));
     EXPECT_EQ(loaded.Position, (uv::Vec3{1, 2, 3.5f}));
     EXPECT_EQ(loaded.CustomClass, (Example{7, "tag"}));
+}
+
+TEST_F(ExampleComponent, KeysStoreAndLoadInPlay)
+{
+    uv::World world;
+    auto* example = world.CreateObject("Example")->AddComponent<ExampleData>();
+    example->Hp = 5;
+    auto tap = [&](uv::input::Key key) {
+        uv::input::InjectKey(world, key, true);
+        world.Step(1.0f / 60.0f);
+        uv::input::InjectKey(world, key, false);
+        world.Step(1.0f / 60.0f);
+    };
+    tap(uv::input::Key::S);
+    EXPECT_TRUE(std::filesystem::exists(MainFile())) << "S writes the file";
+    example->Hp = 99;
+    tap(uv::input::Key::L);
+    EXPECT_EQ(example->Hp, 5) << "L reads it back";
 }
 
 }  // namespace
