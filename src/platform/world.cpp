@@ -9,6 +9,15 @@ namespace uv {
 namespace {
 World* g_world = nullptr;
 
+// Generations come from one counter for the whole run, never from a slot's own count, so a handle
+// kept from an earlier world (a static `current`, a test) can never match a slot of a later one.
+uint32_t NextGeneration()
+{
+    static uint32_t counter = 0;
+    if (++counter == 0) counter = 1;
+    return counter;
+}
+
 std::vector<std::function<void(World&)>>& Installers()
 {
     static std::vector<std::function<void(World&)>> list;
@@ -84,6 +93,7 @@ Object* World::CreateObjectInactive(std::string name, SceneId scene)
         objects_.push_back({});
     }
     ObjectSlot& slot = objects_[index];
+    slot.generation = NextGeneration();
     slot.object.reset(new Object(this, ObjectId{index, slot.generation}, std::move(name), scene));
     static uint64_t serial = 0;
     slot.object->serial_ = ++serial;
@@ -117,6 +127,7 @@ void World::RegisterComponent(Component* c)
         components_.push_back({});
     }
     components_[index].component = c;
+    components_[index].generation = NextGeneration();
     c->id_ = ComponentId{index, components_[index].generation};
     order_.push_back(c->id_);
     if (c->object_->ActiveInHierarchy()) ActivateComponent(c);
@@ -229,8 +240,7 @@ void World::ReleaseObject(Object* o)
     if (Object* p = o->Parent()) std::erase(p->children_, o->id_);
     for (auto& c : o->components_) ReleaseComponent(c.get());
     ObjectSlot& slot = objects_[o->id_.index];
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
+    slot.generation = NextGeneration();
     std::unique_ptr<Object> dead = std::move(slot.object);
     freeObjects_.push_back(o->id_.index);
     --liveObjects_;
@@ -241,8 +251,7 @@ void World::ReleaseComponent(Component* c)
 {
     ComponentSlot& slot = components_[c->id_.index];
     slot.component = nullptr;
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
+    slot.generation = NextGeneration();
     freeComponents_.push_back(c->id_.index);
     orderDirty_ = true;
 }

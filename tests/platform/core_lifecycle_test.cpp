@@ -175,6 +175,19 @@ TEST_F(LifecycleTest, DestroyedObjectIsFoundUntilTheFrameEnds)
     EXPECT_EQ(uv::ObjectRef(fresh).Get(), fresh);
 }
 
+TEST_F(LifecycleTest, HandlesFromAnEarlierWorldReadAsNone)
+{
+    struct Marker : uv::Component {};
+    uv::ObjectRef oldObject = world->CreateObject("Old");
+    uv::Ref<Marker> oldComponent = oldObject->AddComponent<Marker>();
+    world.reset();
+    world = std::make_unique<uv::World>();
+    uv::Object* fresh = world->CreateObject("New");
+    fresh->AddComponent<Marker>();
+    EXPECT_FALSE(oldObject) << "the new world's first slot is not the old object";
+    EXPECT_FALSE(oldComponent);
+}
+
 TEST_F(LifecycleTest, FindsComponentsOnParentsAndChildren)
 {
     struct Marker : uv::Component {};
