@@ -130,22 +130,25 @@ void FieldTraits<Color>::Read(const Json& j, Color& out, FieldReader& r)
     out = {f[0], f[1], f[2], f[3]};
 }
 
-void FieldTraits<ObjectRef>::Read(const Json& j, ObjectRef& out, FieldReader& r)
+bool DeferObjectPath(const Json& j, FieldReader& r, std::function<void(Object*, const std::string& where, const std::string& path)> assign)
 {
-    if (j.is_null()) {
-        out = nullptr;
-        return;
-    }
+    if (j.is_null()) return false;
     if (!j.is_string()) r.Fail("an object path (string) or null", j);
     std::string path = j.get<std::string>();
     std::string where = r.Path();
     ReadContext& ctx = r.Context();
-    ObjectRef* target = &out;
-    ctx.deferred.push_back([&ctx, target, path, where]() {
+    ctx.deferred.push_back([&ctx, path, where, assign = std::move(assign)]() {
         Object* o = ctx.findObject ? ctx.findObject(path) : nullptr;
         if (o == nullptr) throw ContentError(ctx.file, where, "no object at path '" + path + "'");
-        *target = o;
+        assign(o, where, path);
     });
+    return true;
+}
+
+void FieldTraits<ObjectRef>::Read(const Json& j, ObjectRef& out, FieldReader& r)
+{
+    ObjectRef* target = &out;
+    if (!DeferObjectPath(j, r, [target](Object* o, const std::string&, const std::string&) { *target = o; })) out = nullptr;
 }
 
 OrderedJson FieldTraits<ObjectRef>::Write(const ObjectRef& v)

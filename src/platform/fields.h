@@ -272,28 +272,25 @@ struct FieldTraits<ObjectRef> {
     static OrderedJson Write(const ObjectRef& v);
 };
 
+/// Reads an object path (or null) and, once the tree exists, hands the object at that path to
+/// `assign` (which may throw ContentError); no object there is an error naming the field.
+/// Returns false when the value was null.
+bool DeferObjectPath(const Json& j, FieldReader& r, std::function<void(Object*, const std::string& where, const std::string& path)> assign);
+
 /// A reference to a component of type T on an object of the tree being loaded, by the object's path.
 template <class T>
 struct FieldTraits<Ref<T>> {
     static void Read(const Json& j, Ref<T>& out, FieldReader& r)
     {
-        if (j.is_null()) {
-            out = nullptr;
-            return;
-        }
-        if (!j.is_string()) r.Fail("an object path (string) or null", j);
-        std::string path = j.get<std::string>();
-        std::string where = r.Path();
-        ReadContext& ctx = r.Context();
         Ref<T>* target = &out;
-        ctx.deferred.push_back([&ctx, target, path, where]() {
-            Object* o = ctx.findObject ? ctx.findObject(path) : nullptr;
-            if (o == nullptr) throw ContentError(ctx.file, where, "no object at path '" + path + "'");
-            T* c = FindComponentOf(o);
-            if (c == nullptr)
-                throw ContentError(ctx.file, where, "object '" + path + "' has no component of the field's type");
-            *target = c;
-        });
+        ReadContext& ctx = r.Context();
+        if (!DeferObjectPath(j, r, [target, &ctx](Object* o, const std::string& where, const std::string& path) {
+                T* c = FindComponentOf(o);
+                if (c == nullptr)
+                    throw ContentError(ctx.file, where, "object '" + path + "' has no component of the field's type");
+                *target = c;
+            }))
+            out = nullptr;
     }
     static OrderedJson Write(const Ref<T>& v) { return v ? OrderedJson("<component>") : OrderedJson(); }
     static T* FindComponentOf(Object* o);
