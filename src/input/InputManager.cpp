@@ -1,9 +1,16 @@
 #include "input/InputManager.h"
 
+#include "flow/GameManager.h"
+
 #include "platform/registry.h"
 #include "platform/world.h"
 
 UV_REGISTER_COMPONENT(InputManager);
+
+// The game manager adds the input manager to its own object, in its place among the services.
+[[maybe_unused]] static const bool g_inputManagerService = GameManager::RegisterService(
+    GameManager::Service::InputManager, "InputManager",
+    [](GameManager&, uv::Object& o) { o.AddComponent<InputManager>()->init(); });
 
 void InputManager::Awake()
 {

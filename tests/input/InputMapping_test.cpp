@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "flow/UIManager.h"
+#include "input/InputManager.h"
 #include "input/InputMapping.h"
 #include "platform/content_error.h"
 #include "platform/input.h"
@@ -252,3 +254,21 @@ TEST_F(InputMappingTest, WithOnlyTheUiMapOnGameplayKeysDoNothingAndEastCancels)
     EXPECT_EQ(gameplay, 0);
     EXPECT_EQ(cancels, 1);
 }
+
+namespace {
+
+// The persistent game manager carries the input manager, which carries the one action map.
+class GameManagerInputTest : public WorldTest {};
+
+TEST_F(GameManagerInputTest, GameManagerAddsTheInputManagerWithItsActionMap)
+{
+    uv::Object* root = Spawn("templates/flow/GameManager");
+    Frames(1);
+    auto* input = root->GetComponent<InputManager>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(InputManager::current(), input);
+    ASSERT_NE(input->PlayerInput, nullptr);
+    EXPECT_NE(root->GetComponent<UIManager>(), nullptr);
+}
+
+}  // namespace

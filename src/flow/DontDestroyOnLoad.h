@@ -1,0 +1,8 @@
+#pragma once
+// Keeps its object (the whole tree it belongs to) alive across scene changes.
+#include "platform/component.h"
+
+class DontDestroyOnLoad : public uv::Component {
+protected:
+    void OnEnable() override;
+};

@@ -1,0 +1,196 @@
+#include "flow/PauseManager.h"
+
+#include "flow/GameManager.h"
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/world.h"
+
+UV_REGISTER_COMPONENT(PauseManager);
+
+void PauseManager::operations(uv::Operations<PauseManager>& ops)
+{
+    ops.Add("CloseZoom", &PauseManager::CloseZoom);
+    ops.Add("MediumZoom", &PauseManager::MediumZoom);
+    ops.Add("FarZoom", &PauseManager::FarZoom);
+    ops.Add("saveOptions", &PauseManager::saveOptions);
+    ops.Add("MuteSounds", &PauseManager::MuteSounds);
+    ops.Add("MuteMusic", &PauseManager::MuteMusic);
+    ops.Add("LowQuality", &PauseManager::LowQuality);
+    ops.Add("MediumQuality", &PauseManager::MediumQuality);
+    ops.Add("HighQuality", &PauseManager::HighQuality);
+    ops.Add("SetLanguage", &PauseManager::SetLanguage);
+    ops.Add("UnPause", &PauseManager::UnPause);
+}
+
+uv::Event<>& PauseManager::UnPauseRequested()
+{
+    static uv::Event<> event;
+    return event;
+}
+
+PauseManager::LanguageSource& PauseManager::Languages()
+{
+    static LanguageSource source;
+    return source;
+}
+
+void PauseManager::OnEnable()
+{
+    ReadSettings();
+    GetObject().GetWorld().time().timeScale = 0;
+    holdsTime_ = true;
+    if (GameManager* gm = GameManager::current()) gm->IsPause(true);
+}
+
+void PauseManager::OnDisable()
+{
+    // A menu that goes away without being resumed (replaced, or its scene unloaded) must not
+    // leave the game frozen.
+    if (holdsTime_) ResumeTime();
+}
+
+void PauseManager::ResumeTime()
+{
+    GetObject().GetWorld().time().timeScale = 1;
+    holdsTime_ = false;
+    if (GameManager* gm = GameManager::current()) gm->IsPause(false);
+}
+
+void PauseManager::ShowChoice(uv::Toggle* on, uv::Toggle* off1, uv::Toggle* off2)
+{
+    if (on != nullptr) on->SetIsOnWithoutNotify(true);
+    if (off1 != nullptr) off1->SetIsOnWithoutNotify(false);
+    if (off2 != nullptr) off2->SetIsOnWithoutNotify(false);
+}
+
+void PauseManager::ReadSettings()
+{
+    if (uv::Camera* camera = uv::Camera::Main()) actPPU = static_cast<int>(camera->pixelsPerUnit);
+
+    if (uv::Dropdown* drop = languagesDrop.Get(); drop != nullptr && Languages().names) {
+        drop->ClearOptions();
+        drop->AddOptions(Languages().names());
+        drop->RefreshShownValue();
+    }
+
+    uv::Toggle* close = CloseToggle.Get();
+    uv::Toggle* medium = MediumToggle.Get();
+    uv::Toggle* far = FarToggle.Get();
+    if (actPPU == CloseZoomValue)
+        ShowChoice(close, medium, far);
+    else if (actPPU == MediumZoomValue)
+        ShowChoice(medium, close, far);
+    else if (actPPU == FarZoomValue)
+        ShowChoice(far, close, medium);
+
+    auto& mixer = uv::AudioMixer::Of(GetObject().GetWorld());
+    float level = 0;
+    if (uv::Toggle* music = musicToggle.Get(); music != nullptr && mixer.GetFloat("MusicVolume", level)) {
+        music->SetIsOnWithoutNotify(level == soundVolume);
+    }
+    if (uv::Toggle* sound = soundToggle.Get(); sound != nullptr && mixer.GetFloat("SfxVolume", level)) {
+        sound->SetIsOnWithoutNotify(level == soundVolume);
+    }
+
+    uv::Toggle* low = LowQualityToggle.Get();
+    uv::Toggle* mid = MediumQualityToggle.Get();
+    uv::Toggle* high = HighQualityToggle.Get();
+    const int quality = uv::app::QualityLevel();
+    if (quality == lowQuality)
+        ShowChoice(low, mid, high);
+    else if (quality == mediumQuality)
+        ShowChoice(mid, low, high);
+    else if (quality == highQuality)
+        ShowChoice(high, low, mid);
+}
+
+void PauseManager::ChooseZoom(bool isOn, int value, uv::Toggle* self, uv::Toggle* other1, uv::Toggle* other2)
+{
+    if (isOn) {
+        actPPU = value;
+        ShowChoice(self, other1, other2);
+    } else if (actPPU == value && self != nullptr) {
+        // The chosen zoom cannot be switched off: one of the three is always chosen.
+        self->SetIsOnWithoutNotify(true);
+    }
+}
+
+void PauseManager::CloseZoom(bool isOn)
+{
+    ChooseZoom(isOn, CloseZoomValue, CloseToggle.Get(), MediumToggle.Get(), FarToggle.Get());
+}
+void PauseManager::MediumZoom(bool isOn)
+{
+    ChooseZoom(isOn, MediumZoomValue, MediumToggle.Get(), CloseToggle.Get(), FarToggle.Get());
+}
+void PauseManager::FarZoom(bool isOn)
+{
+    ChooseZoom(isOn, FarZoomValue, FarToggle.Get(), CloseToggle.Get(), MediumToggle.Get());
+}
+
+void PauseManager::saveOptions()
+{
+    if (uv::Camera* camera = uv::Camera::Main())
+        camera->pixelsPerUnit = static_cast<float>(actPPU);
+    else
+        uv::log::Warn("PauseManager: no main camera to zoom");
+}
+
+void PauseManager::MuteSounds()
+{
+    const uv::Toggle* sound = soundToggle.Get();
+    uv::AudioMixer::Of(GetObject().GetWorld())
+        .SetFloat("SfxVolume", sound != nullptr && sound->IsOn() ? soundVolume : muteVolume);
+}
+
+void PauseManager::MuteMusic()
+{
+    const uv::Toggle* music = musicToggle.Get();
+    uv::AudioMixer::Of(GetObject().GetWorld())
+        .SetFloat("MusicVolume", music != nullptr && music->IsOn() ? soundVolume : muteVolume);
+}
+
+void PauseManager::ChooseQuality(bool isOn, int level, uv::Toggle* self, uv::Toggle* other1,
+                                 uv::Toggle* other2)
+{
+    if (isOn) {
+        uv::app::SetQualityLevel(level, true);
+        ShowChoice(self, other1, other2);
+    } else if (uv::app::QualityLevel() == level && self != nullptr) {
+        // The quality in use cannot be switched off: one of the three is always chosen.
+        self->SetIsOnWithoutNotify(true);
+    }
+}
+
+void PauseManager::LowQuality(bool isOn)
+{
+    ChooseQuality(isOn, lowQuality, LowQualityToggle.Get(), MediumQualityToggle.Get(),
+                  HighQualityToggle.Get());
+}
+void PauseManager::MediumQuality(bool isOn)
+{
+    ChooseQuality(isOn, mediumQuality, MediumQualityToggle.Get(), LowQualityToggle.Get(),
+                  HighQualityToggle.Get());
+}
+void PauseManager::HighQuality(bool isOn)
+{
+    ChooseQuality(isOn, highQuality, HighQualityToggle.Get(), LowQualityToggle.Get(),
+                  MediumQualityToggle.Get());
+}
+
+void PauseManager::SetLanguage(int index)
+{
+    if (Languages().load)
+        Languages().load(index);
+    else
+        uv::log::Info("PauseManager: no language list yet; language " + std::to_string(index) + " stays");
+}
+
+void PauseManager::UnPause()
+{
+    ResumeTime();
+    UnPauseRequested().Invoke();
+    onUnPause.Invoke();
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The pause menu: view distance (zoom), music and effects on or off, graphics quality and language.
+// The menu is spawned each time the pause opens, so it reads the current settings when it becomes
+// active. While it is open game time stands still (time scale 0).
+//
+// Resuming (`UnPause`) raises `UnPauseRequested()`, a process-wide event the player listens to for
+// its pause toggle (movement state, the joystick canvas of the place), and the menu's own
+// `onUnPause` hook; then game time runs again.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/handle.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+class PauseManager : public uv::Component {
+public:
+    /// Chosen zoom: the camera's reference pixels per unit.
+    int actPPU = 16;
+    int CloseZoomValue = 24;
+    int MediumZoomValue = 16;
+    int FarZoomValue = 12;
+    uv::Ref<uv::Toggle> CloseToggle;
+    uv::Ref<uv::Toggle> MediumToggle;
+    uv::Ref<uv::Toggle> FarToggle;
+    /// Mixer levels (decibels) for off and for on.
+    float muteVolume = -80;
+    float soundVolume = 0;
+    uv::Ref<uv::Toggle> soundToggle;
+    uv::Ref<uv::Toggle> musicToggle;
+    /// Quality level index of each choice.
+    int lowQuality = 0;
+    int mediumQuality = 1;
+    int highQuality = 2;
+    uv::Ref<uv::Toggle> LowQualityToggle;
+    uv::Ref<uv::Toggle> MediumQualityToggle;
+    uv::Ref<uv::Toggle> HighQualityToggle;
+    uv::Ref<uv::Dropdown> languagesDrop;
+    /// Raised by UnPause, after UnPauseRequested().
+    uv::EventHook onUnPause;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("actPPU", actPPU);
+        v("CloseZoomValue", CloseZoomValue);
+        v("MediumZoomValue", MediumZoomValue);
+        v("FarZoomValue", FarZoomValue);
+        v("CloseToggle", CloseToggle);
+        v("MediumToggle", MediumToggle);
+        v("FarToggle", FarToggle);
+        v("muteVolume", muteVolume);
+        v("soundVolume", soundVolume);
+        v("soundToggle", soundToggle);
+        v("musicToggle", musicToggle);
+        v("lowQuality", lowQuality);
+        v("mediumQuality", mediumQuality);
+        v("highQuality", highQuality);
+        v("LowQualityToggle", LowQualityToggle);
+        v("MediumQualityToggle", MediumQualityToggle);
+        v("HighQualityToggle", HighQualityToggle);
+        v("languagesDrop", languagesDrop);
+        v("onUnPause", onUnPause);
+    }
+    static void operations(uv::Operations<PauseManager>& ops);
+
+    void CloseZoom(bool isOn);
+    void MediumZoom(bool isOn);
+    void FarZoom(bool isOn);
+    /// Applies the chosen zoom to the main camera.
+    void saveOptions();
+    void MuteSounds();
+    void MuteMusic();
+    void LowQuality(bool isOn);
+    void MediumQuality(bool isOn);
+    void HighQuality(bool isOn);
+    /// Loads language `index` of the language list.
+    void SetLanguage(int index);
+    /// Closes the pause: raises UnPauseRequested() and onUnPause, and lets game time run again.
+    void UnPause();
+
+    /// True while this menu holds game time still.
+    bool HoldsTime() const { return holdsTime_; }
+
+    /// Raised by every pause menu's UnPause. The player's pause toggle listens here.
+    static uv::Event<>& UnPauseRequested();
+
+    /// Where the menu finds the languages until the localization manager provides them: the
+    /// display names in order, and the loader of one of them by index. Without a source the
+    /// drop-down keeps the options authored in the menu.
+    struct LanguageSource {
+        std::function<std::vector<std::string>()> names;
+        std::function<void(int)> load;
+    };
+    static LanguageSource& Languages();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    /// Switches one of three exclusive toggles on and the others off, without notification.
+    static void ShowChoice(uv::Toggle* on, uv::Toggle* off1, uv::Toggle* off2);
+    void ChooseZoom(bool isOn, int value, uv::Toggle* self, uv::Toggle* other1, uv::Toggle* other2);
+    void ChooseQuality(bool isOn, int level, uv::Toggle* self, uv::Toggle* other1, uv::Toggle* other2);
+    void ReadSettings();
+    void ResumeTime();
+
+    bool holdsTime_ = false;
+};
