@@ -15,7 +15,8 @@ void EventHook::Invoke() const
         const ComponentType* type = ComponentRegistry::Find(call.component);
         if (type == nullptr) continue;
         for (const auto& c : o->Components()) {
-            if (std::type_index(typeid(*c)) == type->type) {
+            const Component& candidate = *c;
+            if (std::type_index(typeid(candidate)) == type->type) {
                 type->Call(*c, call.operation, call.argument);
                 break;
             }

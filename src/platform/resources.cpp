@@ -160,7 +160,8 @@ public:
                     throw ContentError(ctx.file, at + "/component", "unknown component '" + c->get<std::string>() + "'");
                 Component* comp = nullptr;
                 for (const auto& existing : target->Components()) {
-                    if (std::type_index(typeid(*existing)) == type->type) {
+                    const Component& candidate = *existing;
+                    if (std::type_index(typeid(candidate)) == type->type) {
                         comp = existing.get();
                         break;
                     }

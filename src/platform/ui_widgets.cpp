@@ -18,7 +18,8 @@ void InvokeCalls(const std::vector<EventHook::Call>& calls, const Argument& valu
         const ComponentType* type = ComponentRegistry::Find(call.component);
         if (type == nullptr) continue;
         for (Component* c : o->GetComponents<Component>()) {
-            if (std::type_index(typeid(*c)) == type->type) {
+            const Component& candidate = *c;
+            if (std::type_index(typeid(candidate)) == type->type) {
                 const bool fixed = !std::holds_alternative<std::monostate>(call.argument);
                 type->Call(*c, call.operation, fixed ? call.argument : value);
                 break;

@@ -184,7 +184,6 @@ private:
     SceneId activeScene_ = 0;
     SceneId persistentScene_ = 0;
     size_t liveObjects_ = 0;
-    double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool orderDirty_ = false;
     bool quitRequested_ = false;
