@@ -1,5 +1,6 @@
 // Files of the player's machine: where data lives, whole-file reads, and the atomic write.
 #include "platform/files.h"
+#include "support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TestFolder()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(UV_BINARY_DIR) / "testdata" / "files" /
-                   (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path TestFolder() { return FreshTestFolder("files"); }
 
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string Slurp(const fs::path& p) { return ReadWholeFile(p); }
 
 // Sets an environment variable for the life of the object, then puts the old value back.
 class ScopedEnv {

@@ -15,6 +15,7 @@
 #include "platform/content_error.h"
 #include "platform/packaged.h"
 #include "platform/registry.h"
+#include "support/test_folder.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -483,8 +484,7 @@ TEST_F(PhysicsTest, KinematicTriggerFollowsLayerChanges)
 
 class PhysicsLayersFileTest : public PhysicsTest {
 protected:
-    // One folder per test: ctest runs the cases in parallel.
-    PhysicsLayersFileTest() : dir_(std::filesystem::path(UV_BINARY_DIR) / "testdata" / ("physics_layers_" + CaseName()))
+    PhysicsLayersFileTest() : dir_(FreshTestFolder("physics_layers"))
     {
         std::filesystem::create_directories(dir_ / "physics");
     }
@@ -493,15 +493,6 @@ protected:
     {
         std::ofstream(dir_ / "physics" / "test.json") << text;
         uv::packaged::SetRoot(dir_);
-    }
-    static std::string CaseName()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        return name;
     }
     std::filesystem::path dir_;
 };

@@ -9,27 +9,16 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/test_folder.h"
 #include "platform/log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TestFolder()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(UV_BINARY_DIR) / "testdata" / "prefs" /
-                   (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path TestFolder() { return FreshTestFolder("prefs"); }
 
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string Slurp(const fs::path& p) { return ReadWholeFile(p); }
 
 TEST(Prefs, TypedValuesAndSaving)
 {
