@@ -1,0 +1,231 @@
+#include "player/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "flow/UIManager.h"
+#include "input/InputManager.h"
+#include "platform/animation.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/world.h"
+#include "player/IDamageSource.h"
+#include "player/PlayerManager.h"
+
+UV_REGISTER_COMPONENT(PlayerController);
+
+namespace {
+constexpr float kRadToDeg = 57.29578f;
+}
+
+PlayerController::PlayerController()
+{
+    // One object of every state, in this order, owned for the controller's whole life.
+    _playerMovementState = std::make_unique<PlayerMovement>();
+    _playerDeath = std::make_unique<PlayerDeath>();
+    _playerFall = std::make_unique<PlayerFall>();
+    _playerDamage = std::make_unique<PlayerDamage>();
+    _playerMining = std::make_unique<Minning>();
+    _playerAttacking = std::make_unique<Attacking>();
+    _playerDash = std::make_unique<PlayerDash>();
+    _inventoryState = std::make_unique<PlayerInventory>();
+    _CinematicState = std::make_unique<PlayerCinematic>();
+    _InBaseState = std::make_unique<PlayerInBase>();
+    _BiomeSelectionState = std::make_unique<PlayerBiomeSelection>();
+    _StoreState = std::make_unique<PlayerStore>();
+    _PauseState = std::make_unique<PlayerPause>();
+    _UltiState = std::make_unique<PlayerUlti>();
+}
+
+PlayerController::~PlayerController() = default;
+
+void PlayerController::operations(uv::Operations<PlayerController>& ops)
+{
+    ops.Add("EnterMovementState", &PlayerController::EnterMovementState);
+    ops.Add("EnterDashState", &PlayerController::EnterDashState);
+    ops.Add("EnterDamageState", &PlayerController::EnterDamageState);
+    ops.Add("EnterAttackingState", &PlayerController::EnterAttackingState);
+    ops.Add("EnterMinningState", &PlayerController::EnterMinningState);
+    ops.Add("EnterDeathState", &PlayerController::EnterDeathState);
+    ops.Add("EnterFallState", &PlayerController::EnterFallState);
+    ops.Add("EnterCinematicMode", &PlayerController::EnterCinematicMode);
+    ops.Add("AlertLadder", &PlayerController::AlertLadder);
+}
+
+void PlayerController::ActState(IPlayerState* state)
+{
+    if (state == _actState) return;
+    if (_actState != nullptr) _actState->OnExitState();
+    _actState = state;
+    if (_actState != nullptr) _actState->OnEnterState(*this);
+}
+
+void PlayerController::Awake()
+{
+    rb = GetComponent<uv::Rigidbody>();
+    PlayerAnim = GetComponent<uv::Animator>();
+    PlayerSprite = GetComponent<uv::SpriteRenderer>();
+}
+
+void PlayerController::OnEnable()
+{
+    if (InputManager* input = InputManager::current()) {
+        if (input->PlayerInput) input->PlayerInput->Player().Enable();
+        // The stick adapter's values reach the controller through the input service.
+        touchSource_ = input;
+        touchListener_ = input->OnTouchMove.Add([this](uv::Vec2 v) { TouchMove = v; });
+    } else {
+        uv::log::Warn("PlayerController: no InputManager, the player gets no input");
+    }
+    if (auto* f = WalkFeedback.Get()) f->Initialization();
+    if (auto* f = RunFeedback.Get()) f->Initialization();
+}
+
+void PlayerController::OnDisable()
+{
+    if (InputManager* input = touchSource_.Get()) input->OnTouchMove.Remove(touchListener_);
+    touchSource_ = nullptr;
+}
+
+void PlayerController::OnDestroy()
+{
+    // The current state lets go of its inputs while the action map still exists.
+    ActState(nullptr);
+}
+
+void PlayerController::Start()
+{
+    canAttack = true;
+}
+
+void PlayerController::Update()
+{
+    AimStep();
+    if (_actState != nullptr) _actState->FrameUpdate();
+}
+
+void PlayerController::FixedUpdate()
+{
+    if (_actState != nullptr) _actState->PhysicsUpdate();
+}
+
+void PlayerController::AimStep()
+{
+    // Enemy targeting comes with the enemies; until then the aim follows the movement input.
+    if (MovementDirection.Length() > 0.01f) {
+        lookdir = std::atan2(MovementDirection.y, MovementDirection.x) * kRadToDeg;
+    }
+}
+
+void PlayerController::EnterMovementState()
+{
+    ActState(_playerMovementState.get());
+}
+void PlayerController::EnterDashState()
+{
+    ActState(_playerDash.get());
+}
+void PlayerController::EnterDamageState()
+{
+    ActState(_playerDamage.get());
+}
+
+void PlayerController::EnterAttackingState()
+{
+    if (_playerAttacking->ActWeapon == nullptr) return;
+    ActState(_playerAttacking.get());
+}
+
+void PlayerController::EnterMinningState()
+{
+    if (_playerMining->ActPickaxe == nullptr) return;
+    ActState(_playerMining.get());
+}
+
+void PlayerController::EnterDeathState()
+{
+    if (auto* w = WeaponsParent.Get()) w->SetActive(false);
+    if (PlayerManager* pm = PlayerManager::current()) {
+        if (auto* hud = pm->HUDCanvas.Get()) hud->SetActive(false);
+    }
+    if (UIManager* ui = UIManager::current()) ui->Load("CleanUI");
+    ActState(_playerDeath.get());
+}
+
+void PlayerController::EnterFallState()
+{
+    if (auto* w = WeaponsParent.Get()) w->SetActive(false);
+    if (PlayerManager* pm = PlayerManager::current()) {
+        if (auto* hud = pm->HUDCanvas.Get()) hud->SetActive(false);
+    }
+    if (UIManager* ui = UIManager::current()) ui->Load("CleanUI");
+    ActState(_playerFall.get());
+}
+
+void PlayerController::EnterCinematicMode()
+{
+    ActState(_CinematicState.get());
+    MovementDirection = {};
+}
+
+void PlayerController::SwapWeapons(const uv::input::CallbackContext&)
+{
+    // The weapon slots live in the inventory, which is not built yet: nothing to swap between.
+    if (_actState == _CinematicState.get()) return;
+    uv::log::Info("SwapWeapons: no weapon inventory yet");
+}
+
+void PlayerController::Menu(const uv::input::CallbackContext&)
+{
+    if (_actState == _CinematicState.get()) return;
+    if (PlayerManager* pm = PlayerManager::current()) pm->OpenMenu();
+}
+
+void PlayerController::UseAction(const uv::input::CallbackContext&)
+{
+    OnUse.Invoke();
+}
+
+void PlayerController::Pause(const uv::input::CallbackContext& context)
+{
+    if (context.phase != uv::input::ActionPhase::Started) return;
+    if (PlayerManager* pm = PlayerManager::current()) pm->OpenPause();
+}
+
+void PlayerController::AlertLadder(bool show)
+{
+    if (auto* alert = LadderAlert.Get()) alert->SetActive(show);
+}
+
+void PlayerController::TakeHit(uv::Collider& other, bool entry)
+{
+    const std::string_view tag = other.Tag();
+    bool matched = false;
+    bool fromParent = false;
+    if (entry) {
+        matched = tag == Tags::EnemyHitBox || tag == Tags::EnemyAtckArea || tag == Tags::EnemyBullet ||
+                  tag == Tags::BombPlayer || tag == Tags::BombGeneral;
+        // An enemy's attack area may sit on a child of the object that carries its damage.
+        fromParent = tag == Tags::EnemyAtckArea;
+    } else {
+        matched = tag == Tags::TrailEnemy || tag == Tags::TrailGeneral || tag == Tags::EnemyLaser;
+    }
+    if (!matched) return;
+    const IDamageSource* source =
+        fromParent ? other.GetComponentInParent<IDamageSource>(true) : other.GetComponent<IDamageSource>();
+    if (source == nullptr) {
+        uv::log::Warn("PlayerController: '" + std::string(tag) + "' collider '" + other.GetObject().Name() +
+                      "' carries no damage");
+        return;
+    }
+    const double step = GetObject().GetWorld().time().fixedTime;
+    if (step != hitStepTime_) {
+        hitStepTime_ = step;
+        hitThisStep_.clear();
+    }
+    if (std::find(hitThisStep_.begin(), hitThisStep_.end(), other.Id()) != hitThisStep_.end()) return;
+    hitThisStep_.push_back(other.Id());
+    if (PlayerManager* pm = PlayerManager::current()) pm->ApplyDamage(source->DamageToPlayer());
+}

@@ -1,0 +1,183 @@
+#pragma once
+// The component on the player's object that owns the player's state machine: it creates one object
+// of every player state, keeps the current one, forwards the per-frame and fixed-step calls to it
+// and performs the switch between states. It also turns the movement direction into the aim
+// direction every frame, turns the hits that the player's colliders receive into damage, and
+// supplies the weapon-swap, menu, pause and use handlers the states add to their inputs.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/feedback.h"
+#include "platform/handle.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+#include "platform/routine.h"
+#include "player/Attacking.h"
+#include "player/GameVocabulary.h"
+#include "player/IPlayerState.h"
+#include "player/Minning.h"
+#include "player/PlayerBiomeSelection.h"
+#include "player/PlayerCinematic.h"
+#include "player/PlayerDamage.h"
+#include "player/PlayerDash.h"
+#include "player/PlayerDeath.h"
+#include "player/PlayerFall.h"
+#include "player/PlayerInBase.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerMovement.h"
+#include "player/PlayerPause.h"
+#include "player/PlayerStore.h"
+#include "player/PlayerUlti.h"
+
+class InputManager;
+
+namespace uv {
+class Rigidbody;
+class Animator;
+class SpriteRenderer;
+class Collider;
+}  // namespace uv
+
+class PlayerController : public uv::Component {
+public:
+    PlayerController();
+    ~PlayerController() override;
+
+    /// The current state (none before the first switch).
+    IPlayerState* ActState() const { return _actState; }
+    /// The state switch: the same object again does nothing; otherwise the old state's OnExitState
+    /// runs before the new one's OnEnterState.
+    void ActState(IPlayerState* state);
+
+    uv::RoutineHandle relodanim;
+    uv::RoutineHandle attacking;
+    uv::RoutineHandle mining;
+    /// The movement input after mapping, length at most 1.
+    uv::Vec2 MovementDirection;
+    /// Aim direction in degrees: 0 to the right, counter-clockwise positive.
+    float lookdir = 0;
+    float MaxStickThreshold = 0.7f;
+    float MinMove = 0;
+    float onCLosestEnemylookdir = 0;
+    uv::Rigidbody* rb = nullptr;
+    uv::Animator* PlayerAnim = nullptr;
+    uv::SpriteRenderer* PlayerSprite = nullptr;
+    uv::ObjectRef HitCollider;
+    bool CanDash = true;
+    int32_t DashStamina = 0;
+    float maxCloseDist = 0;
+    bool canAttack = true;
+    AttackType ActToolType = AttackType::none;
+    AttackType ActWeaponType = AttackType::none;
+    uv::ObjectRef WeaponsParent;
+
+    std::unique_ptr<PlayerMovement> _playerMovementState;
+    std::unique_ptr<PlayerDeath> _playerDeath;
+    std::unique_ptr<PlayerFall> _playerFall;
+    std::unique_ptr<PlayerDamage> _playerDamage;
+    std::unique_ptr<Minning> _playerMining;
+    std::unique_ptr<Attacking> _playerAttacking;
+    std::unique_ptr<PlayerDash> _playerDash;
+    std::unique_ptr<PlayerInventory> _inventoryState;
+    std::unique_ptr<PlayerCinematic> _CinematicState;
+    std::unique_ptr<PlayerInBase> _InBaseState;
+    std::unique_ptr<PlayerBiomeSelection> _BiomeSelectionState;
+    std::unique_ptr<PlayerStore> _StoreState;
+    std::unique_ptr<PlayerPause> _PauseState;
+    std::unique_ptr<PlayerUlti> _UltiState;
+
+    uv::Ref<uv::FeedbackPlayer> WalkFeedback;
+    uv::Ref<uv::FeedbackPlayer> RunFeedback;
+    float walkMinAnimationSpeed = 0.5f;
+    /// True makes moving use the run animation instead of the walk variations.
+    bool isRunning = false;
+    /// Invoked by the Use input; interactive elements and ladders add their listeners.
+    uv::EventHook OnUse;
+    uv::ObjectRef UseButton;
+    uv::ObjectRef LadderAlert;
+    /// The attack or mining routine now running (none when none runs).
+    uv::RoutineHandle ActAction;
+    uv::ObjectRef Blur;
+    /// The latest value of the on-screen joystick.
+    uv::Vec2 TouchMove;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("MaxStickThreshold", MaxStickThreshold);
+        v("MinMove", MinMove);
+        v("HitCollider", HitCollider);
+        v("CanDash", CanDash);
+        v("DashStamina", DashStamina);
+        v("maxCloseDist", maxCloseDist);
+        v("ActToolType", ActToolType);
+        v("ActWeaponType", ActWeaponType);
+        v("WeaponsParent", WeaponsParent);
+        v("_playerMovementState", *_playerMovementState);
+        v("_InBaseState", *_InBaseState);
+        v("WalkFeedback", WalkFeedback);
+        v("RunFeedback", RunFeedback);
+        v("walkMinAnimationSpeed", walkMinAnimationSpeed);
+        v("isRunning", isRunning);
+        v("OnUse", OnUse);
+        v("UseButton", UseButton);
+        v("LadderAlert", LadderAlert);
+    }
+    static void operations(uv::Operations<PlayerController>& ops);
+
+    void EnterMovementState();
+    void EnterDashState();
+    void EnterDamageState();
+    /// Only with an equipped weapon.
+    void EnterAttackingState();
+    /// Only with an equipped pickaxe.
+    void EnterMinningState();
+    /// Hides the weapons and the HUD, shows the clean canvas, then the death state.
+    void EnterDeathState();
+    /// The same three steps, then the fall state.
+    void EnterFallState();
+    void EnterCinematicMode();
+
+    /// Input handlers the states add to their actions.
+    void SwapWeapons(const uv::input::CallbackContext& context);
+    void Menu(const uv::input::CallbackContext& context);
+    void UseAction(const uv::input::CallbackContext& context);
+    void Pause(const uv::input::CallbackContext& context);
+
+    /// Shows or hides the ladder-nearby alert.
+    void AlertLadder(bool show);
+
+    /// The aim step of every frame (before the current state's FrameUpdate).
+    void AimStep();
+    /// The damage intake for a collider entering (`entry`) or staying inside the player's area.
+    void TakeHit(uv::Collider& other, bool entry);
+
+    /// Routines of the states run on the controller.
+    uv::RoutineHandle StartStateRoutine(uv::Routine routine) { return StartRoutine(std::move(routine)); }
+    void StopStateRoutine(uv::RoutineHandle& handle) { StopRoutine(handle); }
+
+    void OnTriggerEnter(uv::Collider& other) override { TakeHit(other, true); }
+    void OnTriggerStay(uv::Collider& other) override { TakeHit(other, false); }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    IPlayerState* _actState = nullptr;
+    uv::Ref<InputManager> touchSource_;
+    // Colliders that already hurt the player in the current fixed step: one collider touching both
+    // the hit box and the body collider hurts once.
+    double hitStepTime_ = -1;
+    std::vector<uv::ComponentId> hitThisStep_;
+    uv::ListenerId touchListener_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The dash state. For now it only remembers its controller.
+#include "player/IPlayerState.h"
+
+class PlayerDash : public IPlayerState {
+public:
+    PlayerController* PC = nullptr;
+
+    void OnEnterState(PlayerController& controller) override { PC = &controller; }
+    void FrameUpdate() override {}
+    void PhysicsUpdate() override {}
+    void OnExitState() override {}
+};

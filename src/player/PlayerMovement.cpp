@@ -1,0 +1,216 @@
+#include "player/PlayerMovement.h"
+
+#include <algorithm>
+#include <string>
+
+#include "flow/ScriptsTools.h"
+#include "input/InputManager.h"
+#include "platform/animation.h"
+#include "platform/feedback.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "player/PlayerController.h"
+#include "player/PlayerManager.h"
+
+using uv::input::CallbackContext;
+
+PlayerMovement::~PlayerMovement() = default;
+
+uv::Vec2 PlayerMovement::MapMovement(uv::Vec2 raw)
+{
+    if (raw.Length() > 1) raw = raw.Normalized();
+    uv::Vec2 w{ScriptsTools::MapValues(raw.x, 0, 0.7f, 0, 1), ScriptsTools::MapValues(raw.y, 0, 0.7f, 0, 1)};
+    if (w.Length() > 1) w = w.Normalized();
+    return w;
+}
+
+void PlayerMovement::Move(float x, float y)
+{
+    if (PC != nullptr) PC->MovementDirection = MapMovement({x, y});
+}
+
+void PlayerMovement::Move(const CallbackContext& context)
+{
+    const uv::Vec2 v = context.ReadValue<uv::Vec2>();
+    Move(v.x, v.y);
+}
+
+void PlayerMovement::EnterAttack(const CallbackContext&)
+{
+    if (PC != nullptr) PC->EnterAttackingState();
+}
+
+void PlayerMovement::EnterMinning(const CallbackContext&)
+{
+    if (PC != nullptr) PC->EnterMinningState();
+}
+
+void PlayerMovement::EnterDash(const CallbackContext&)
+{
+    PlayerManager* pm = PlayerManager::current();
+    if (PC == nullptr || pm == nullptr) return;
+    if (PC->CanDash && PC->DashStamina < pm->ActPlayerStamina()) {
+        pm->ReduceStamina(PC->DashStamina);
+        PC->ActState(PC->_playerDash.get());
+    }
+}
+
+void PlayerMovement::OnEnterState(PlayerController& controller)
+{
+    PC = &controller;
+    PC->MovementDirection = {};
+    InputManager* input = InputManager::current();
+    if (input == nullptr || !input->PlayerInput) {
+        uv::log::Warn("PlayerMovement: no input map, the player cannot be moved");
+    } else {
+        InputMapping& map = *input->PlayerInput;
+        map.UI().Disable();
+        map.Player().Enable();
+        map.Player().Movement().Disable();
+        AddHandlers();
+        // Enabling again reports a stick that is already held.
+        map.Player().Movement().Enable();
+        map.Player().Enable();
+    }
+    if (!GunPivot) GunPivot = PC->_playerAttacking->GunPivot;
+}
+
+void PlayerMovement::AddHandlers()
+{
+    RemoveHandlers();
+    InputMapping& map = *InputManager::current()->PlayerInput;
+    auto p = map.Player();
+    PlayerController* pc = PC;
+    auto add = [this](uv::Event<const CallbackContext&>& event,
+                      std::function<void(const CallbackContext&)> fn) {
+        handlers_.push_back({&event, event.Add(std::move(fn))});
+    };
+    auto move = [this](const CallbackContext& c) { Move(c); };
+    add(p.Movement().started, move);
+    add(p.Movement().performed, move);
+    add(p.Movement().canceled, move);
+    auto attack = [this](const CallbackContext& c) { EnterAttack(c); };
+    add(p.Attack().started, attack);
+    add(p.Attack().performed, attack);
+    add(p.Mine().started, [this](const CallbackContext& c) { EnterMinning(c); });
+    add(p.Dash().started, [this](const CallbackContext& c) { EnterDash(c); });
+    add(p.SwapWeapons().started, [pc](const CallbackContext& c) { pc->SwapWeapons(c); });
+    add(p.Menu().started, [pc](const CallbackContext& c) { pc->Menu(c); });
+    add(p.Use().started, [pc](const CallbackContext& c) { pc->UseAction(c); });
+    add(p.Pause().started, [pc](const CallbackContext& c) { pc->Pause(c); });
+    add(p.Ulti().started, [](const CallbackContext&) {
+        if (PlayerManager* pm = PlayerManager::current()) pm->TriggerUlti();
+    });
+    handlersMapping_ = &map;
+}
+
+void PlayerMovement::RemoveHandlers()
+{
+    // The handlers belong to the action map they were added to; once that map is gone they are too.
+    InputManager* input = InputManager::current();
+    if (input != nullptr && input->PlayerInput.get() == handlersMapping_ && handlersMapping_ != nullptr &&
+        handlersMapping_->asset() != nullptr) {
+        for (auto& h : handlers_) h.event->Remove(h.id);
+    }
+    handlers_.clear();
+    handlersMapping_ = nullptr;
+}
+
+void PlayerMovement::OnExitState()
+{
+    canIdleChange = true;
+    canWalkChange = true;
+    RemoveHandlers();
+}
+
+void PlayerMovement::PhysicsUpdate()
+{
+    if (PC == nullptr) return;
+    // The touch joystick drives the player only once it has been touched after the last keyboard
+    // or gamepad movement, so an untouched joystick never holds a desktop player still.
+    if (InputManager* input = InputManager::current(); input != nullptr && input->MovementTakenByTouch()) {
+        Move(PC->TouchMove.x, PC->TouchMove.y);
+    }
+    PlayerManager* pm = PlayerManager::current();
+    const float speed = pm != nullptr ? pm->ActMovementSpeed : 0.0f;
+    const uv::Vec2 step = PC->MovementDirection * (speed / 100.0f);
+    if (PC->rb != nullptr) {
+        PC->rb->MovePosition(PC->rb->Position() + step);
+    } else {
+        uv::Object& o = PC->GetObject();
+        o.SetPosition(o.Position() + step);
+    }
+}
+
+void PlayerMovement::FrameUpdate()
+{
+    if (PC == nullptr) return;
+    uv::Object& player = PC->GetObject();
+    uv::Animator* anim = PC->PlayerAnim;
+    uv::Object* gun = GunPivot.Get();
+
+    // Facing with the gun. Enemy targeting comes with the enemies, so a gun in hand has no target.
+    if (PC->ActToolType == AttackType::Range) {
+        if (anim != nullptr && anim->HasParameter("IsReverse")) anim->SetBool("IsReverse", false);
+        if (gun != nullptr)
+            gun->SetLocalScale(player.LocalScale().x >= 0 ? uv::Vec2{1, 1} : uv::Vec2{-1, -1});
+    }
+    if (gun != nullptr) gun->SetRotation(PC->lookdir);
+
+    const float magnitude = PC->MovementDirection.Length();
+    const bool actionRuns = static_cast<bool>(PC->ActAction);
+    if (magnitude != 0) {
+        PC->StopStateRoutine(idle);
+        canIdleChange = true;
+        uv::FeedbackPlayer* feedback = nullptr;
+        if (PC->isRunning) {
+            if (!actionRuns && anim != nullptr) anim->Play("Character_Corre_0");
+            if (anim != nullptr) anim->speed = 1;
+            feedback = PC->RunFeedback.Get();
+        } else {
+            if (canWalkChange && !actionRuns) walk = PC->StartStateRoutine(RandomWalk());
+            if (anim != nullptr) {
+                anim->speed =
+                    std::min(ScriptsTools::MapValues(magnitude, 0, 0.7f, PC->walkMinAnimationSpeed, 1), 1.0f);
+            }
+            feedback = PC->WalkFeedback.Get();
+        }
+        if (feedback != nullptr) feedback->PlayFeedbacks();
+        const uv::Vec2 d = PC->MovementDirection;
+        if (d.x > 0)
+            player.SetLocalScale({1, 1});
+        else if (d.x < 0)
+            player.SetLocalScale({-1, 1});
+    } else if (!actionRuns) {
+        PC->StopStateRoutine(walk);
+        canWalkChange = true;
+        if (canIdleChange) {
+            canIdleChange = false;
+            idle = PC->StartStateRoutine(RandomIdle());
+        }
+    }
+}
+
+uv::Routine PlayerMovement::RandomWalk()
+{
+    canWalkChange = false;
+    const float t = uv::Random::Range(walkMinTimeChange, walkMaxTimeChange);
+    const int n = uv::Random::Range(0, WalkingVariations);
+    if (PC != nullptr && PC->PlayerAnim != nullptr)
+        PC->PlayerAnim->Play("Character_Caminata_" + std::to_string(n));
+    co_await uv::WaitForSeconds{t};
+    canWalkChange = true;
+}
+
+uv::Routine PlayerMovement::RandomIdle()
+{
+    canIdleChange = false;
+    const float t = uv::Random::Range(idleMinTimeChange, idleMaxTimeChange);
+    const int n = uv::Random::Range(0, IdleVariations);
+    if (PC != nullptr && PC->PlayerAnim != nullptr)
+        PC->PlayerAnim->Play("Character_Idle_" + std::to_string(n));
+    co_await uv::WaitForSeconds{t};
+    canIdleChange = true;
+}

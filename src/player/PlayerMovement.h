@@ -1,0 +1,83 @@
+#pragma once
+// The player state for walking around with a tool in hand: maps the movement input to a direction,
+// moves the body every fixed step, faces the player and the gun towards the aim, plays the walk,
+// run and idle animations with random variation, and routes the gameplay inputs to the
+// controller's state changes.
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/handle.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+#include "player/IPlayerState.h"
+
+class InputMapping;
+
+class PlayerMovement : public IPlayerState {
+public:
+    /// The owner, stored on entry.
+    PlayerController* PC = nullptr;
+    bool canIdleChange = true;
+    bool canWalkChange = true;
+    float walkMinTimeChange = 3;
+    float walkMaxTimeChange = 6;
+    float idleMinTimeChange = 1;
+    float idleMaxTimeChange = 3;
+    /// The pivot that carries the ranged weapon; taken from the attacking state when none is set.
+    uv::ObjectRef GunPivot;
+    uv::RoutineHandle walk;
+    uv::RoutineHandle idle;
+
+    /// Walk and idle variation counts of the player's look (the skins come later; one clip each).
+    int WalkingVariations = 1;
+    int IdleVariations = 1;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("canIdleChange", canIdleChange);
+        v("canWalkChange", canWalkChange);
+        v("walkMinTimeChange", walkMinTimeChange);
+        v("walkMaxTimeChange", walkMaxTimeChange);
+        v("idleMinTimeChange", idleMinTimeChange);
+        v("idleMaxTimeChange", idleMaxTimeChange);
+        v("WalkingVariations", WalkingVariations);
+        v("IdleVariations", IdleVariations);
+    }
+
+    PlayerMovement() = default;
+    PlayerMovement(const PlayerMovement&) = delete;
+    PlayerMovement& operator=(const PlayerMovement&) = delete;
+    ~PlayerMovement() override;
+
+    void OnEnterState(PlayerController& controller) override;
+    void FrameUpdate() override;
+    void PhysicsUpdate() override;
+    void OnExitState() override;
+
+    /// The movement input mapping of a raw 2D value: normalised above length 1, then v / 0.7 per
+    /// axis, then normalised again above length 1. Writes PC->MovementDirection.
+    void Move(float x, float y);
+    /// The same mapping of an input callback's value (a canceled callback reads (0, 0)).
+    void Move(const uv::input::CallbackContext& context);
+    /// The mapping alone, without a controller.
+    static uv::Vec2 MapMovement(uv::Vec2 raw);
+
+    void EnterAttack(const uv::input::CallbackContext& context);
+    void EnterMinning(const uv::input::CallbackContext& context);
+    void EnterDash(const uv::input::CallbackContext& context);
+
+    uv::Routine RandomWalk();
+    uv::Routine RandomIdle();
+
+private:
+    struct Handler {
+        uv::Event<const uv::input::CallbackContext&>* event;
+        uv::ListenerId id;
+    };
+    void AddHandlers();
+    void RemoveHandlers();
+    std::vector<Handler> handlers_;
+    const InputMapping* handlersMapping_ = nullptr;
+};
