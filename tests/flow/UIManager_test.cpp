@@ -10,6 +10,7 @@
 
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "support/test_folder.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 /// A content folder with a few small canvases, good and broken.
 std::string CanvasContent()
 {
-    const fs::path root = fs::path(UV_BINARY_DIR) / "test_content" / "uimanager";
+    const fs::path root = FreshTestFolder("uimanager");
     fs::create_directories(root / "UICanvas");
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(root / "UICanvas" / (name + ".json")) << text;

@@ -11,13 +11,14 @@
 #include "input/TouchJoystick.h"
 #include "platform/content_error.h"
 #include "platform/ui.h"
+#include "support/test_folder.h"
 #include "support/world_fixture.h"
 
 namespace {
 
 std::string TempRoot()
 {
-    auto dir = std::filesystem::temp_directory_path() / "undervein_input_content";
+    auto dir = FreshTestFolder("input_content");
     std::filesystem::create_directories(dir / "UICanvas");
     return dir.string();
 }

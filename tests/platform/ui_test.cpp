@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "support/test_folder.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -703,11 +704,11 @@ TEST_F(UiTest, CanvasTemplateShippedCanvasWorks)
 
 class UiBrokenCanvasTest : public WorldTest {
 protected:
+    // One folder per test case: ctest runs the cases in parallel processes.
     static std::string Root()
     {
         static const std::string root = [] {
-            std::filesystem::path dir = std::filesystem::path(UV_BINARY_DIR) / "testdata" / "ui_broken_content";
-            std::filesystem::remove_all(dir);
+            std::filesystem::path dir = FreshTestFolder("ui_broken_content");
             std::filesystem::create_directories(dir / "UICanvas");
             return dir.string();
         }();
