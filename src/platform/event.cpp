@@ -8,7 +8,13 @@ namespace uv {
 
 void EventHook::Invoke() const
 {
-    auto copy = calls;
+    InvokeCalls(Argument{});
+    listeners_.Invoke();
+}
+
+void EventHook::InvokeCalls(const Argument& value) const
+{
+    auto copy = calls;  // a call may change the hook
     for (const auto& call : copy) {
         Object* o = call.target.Get();
         if (o == nullptr) continue;
@@ -17,12 +23,12 @@ void EventHook::Invoke() const
         for (const auto& c : o->Components()) {
             const Component& candidate = *c;
             if (std::type_index(typeid(candidate)) == type->type) {
-                type->Call(*c, call.operation, call.argument);
+                const bool own = !std::holds_alternative<std::monostate>(call.argument);
+                type->Call(*c, call.operation, own ? call.argument : value);
                 break;
             }
         }
     }
-    listeners_.Invoke();
 }
 
 void FieldTraits<EventHook>::Read(const Json& j, EventHook& out, FieldReader& r)

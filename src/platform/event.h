@@ -73,6 +73,9 @@ public:
 
     /// Runs every authored call whose target still exists, then every listener.
     void Invoke() const;
+    /// Runs the authored calls only; calls authored without an argument receive `value` (hooks
+    /// that pass a value, such as a toggle's new state, build on this).
+    void InvokeCalls(const Argument& value) const;
     ListenerId AddListener(std::function<void()> fn) { return listeners_.Add(std::move(fn)); }
     void RemoveListener(ListenerId& id) { listeners_.Remove(id); }
     void RemoveAllListeners() { listeners_.Clear(); }

@@ -764,8 +764,6 @@ std::vector<Canvas*> Canvases(World& world);
 // ---- Inside the interface (shared by its source files, not for game code) --------------------------
 
 namespace ui::detail {
-/// Runs the authored calls of a hook with `value` for those without an argument.
-void InvokeCalls(const std::vector<EventHook::Call>& calls, const Argument& value);
 /// The placement of a canvas's root rectangle in canvas space.
 UiPlacement RootPlacement(const Canvas& canvas);
 /// The placement of a child rectangle inside its parent's placement.
@@ -793,7 +791,7 @@ void DrawCanvases(World& world, SDL_Renderer* renderer);
 template <class T>
 void ValueHook<T>::Invoke(const T& value) const
 {
-    ui::detail::InvokeCalls(authored_.calls, Argument(value));
+    authored_.InvokeCalls(Argument(value));
     listeners_.Invoke(value);
 }
 

@@ -1,4 +1,4 @@
-// Selectables and their colour states, buttons, toggles, and the calls of value hooks.
+// Selectables and their colour states, buttons and toggles.
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/registry.h"
@@ -8,26 +8,6 @@ namespace uv {
 UV_REGISTER_COMPONENT(Button);
 UV_REGISTER_COMPONENT(Toggle);
 
-namespace ui::detail {
-void InvokeCalls(const std::vector<EventHook::Call>& calls, const Argument& value)
-{
-    const auto copy = calls;
-    for (const auto& call : copy) {
-        Object* o = call.target.Get();
-        if (o == nullptr) continue;
-        const ComponentType* type = ComponentRegistry::Find(call.component);
-        if (type == nullptr) continue;
-        for (Component* c : o->GetComponents<Component>()) {
-            const Component& candidate = *c;
-            if (std::type_index(typeid(candidate)) == type->type) {
-                const bool fixed = !std::holds_alternative<std::monostate>(call.argument);
-                type->Call(*c, call.operation, fixed ? call.argument : value);
-                break;
-            }
-        }
-    }
-}
-}  // namespace ui::detail
 
 // ---- Selectable ----
 
