@@ -11,19 +11,14 @@
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "player/IPlayerState.h"
+#include "player/VariationTimings.h"
 
 class InputMapping;
 
-class PlayerMovement : public IPlayerState {
+class PlayerMovement : public IPlayerState, public VariationTimings {
 public:
     /// The owner, stored on entry.
     PlayerController* PC = nullptr;
-    bool canIdleChange = true;
-    bool canWalkChange = true;
-    float walkMinTimeChange = 3;
-    float walkMaxTimeChange = 6;
-    float idleMinTimeChange = 1;
-    float idleMaxTimeChange = 3;
     /// The pivot that carries the ranged weapon; taken from the attacking state when none is set.
     uv::ObjectRef GunPivot;
     uv::RoutineHandle walk;
@@ -36,12 +31,7 @@ public:
     template <class V>
     void fields(V& v)
     {
-        v("canIdleChange", canIdleChange);
-        v("canWalkChange", canWalkChange);
-        v("walkMinTimeChange", walkMinTimeChange);
-        v("walkMaxTimeChange", walkMaxTimeChange);
-        v("idleMinTimeChange", idleMinTimeChange);
-        v("idleMaxTimeChange", idleMaxTimeChange);
+        VariationTimings::fields(v);
         v("WalkingVariations", WalkingVariations);
         v("IdleVariations", IdleVariations);
     }
