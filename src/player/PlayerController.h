@@ -17,7 +17,7 @@
 #include "platform/registry.h"
 #include "platform/routine.h"
 #include "player/Attacking.h"
-#include "player/GameVocabulary.h"
+#include "vocabulary/GameVocabulary.h"
 #include "player/IPlayerState.h"
 #include "player/Minning.h"
 #include "player/PlayerBiomeSelection.h"
