@@ -498,6 +498,70 @@ public:
     void Check(FieldReader& r) const;
 };
 
+// ---- Layout and masking -----------------------------------------------------------------------------
+
+/// Lines up the children of its object left to right (a row of hearts, the magazine marks). Every
+/// frame it is enabled, at Phase::UI, each active child that carries a RectTransform and is not
+/// being destroyed gets its place in child order: its anchors are set to a point on the row's left
+/// edge (top, middle or bottom by `childAlignment`) and its anchored position so that its rectangle
+/// starts where the previous one ended plus `spacing`; its pivot is kept. A child added or removed
+/// in code is therefore in place from the next UI phase on. The row's own size is not changed.
+class HorizontalLayoutGroup : public Component {
+public:
+    /// Canvas units between neighbouring children.
+    float spacing = 0;
+    /// When above 0, the width of every child, canvas units; otherwise each keeps its own width.
+    float childWidth = 0;
+    /// When above 0, the height of every child, canvas units; otherwise each keeps its own height.
+    float childHeight = 0;
+    /// Canvas units from the row's left edge to the first child.
+    float padding = 0;
+    /// Where the children sit in the row: Upper, Middle or Lower puts their tops, centres or
+    /// bottoms on the row's top, middle or bottom; Left starts them at the padding, Center and
+    /// Right push the whole run to the middle or the right end of the row.
+    TextAlignment childAlignment = TextAlignment::UpperLeft;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("spacing", spacing);
+        v("childWidth", childWidth);
+        v("childHeight", childHeight);
+        v("padding", padding);
+        v("childAlignment", childAlignment);
+    }
+
+    /// Places the children now (the UI phase does it every frame).
+    void Layout();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+/// Shows the descendants of its object only inside the visible part of the Image on the same
+/// object: the image's rectangle, and for a Filled image with a Horizontal or Vertical fill only the
+/// filled part (from its fill origin); a Radial360 fill keeps the whole rectangle. Without an Image
+/// the rectangle itself is the visible part. Masks inside masks show the overlap of all of them.
+/// Pointers outside the visible part are not to reach the masked descendants (ui::PassesMasks).
+/// The visible part is taken as the box on screen around it, so a turned mask clips to that box.
+class Mask : public Component {
+public:
+    /// Draw the mask's own image; when false only the descendants show (a half-filled row of
+    /// hearts with an invisible image that shapes them).
+    bool showMaskGraphic = true;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("showMaskGraphic", showMaskGraphic);
+    }
+
+    /// The visible part in screen pixels (min is the top-left corner); none when its object is not
+    /// placed in a canvas or a World canvas has no view. Empty at a fill of 0.
+    std::optional<UiRect> ScreenRect() const;
+};
+
 // ---- Interactive widgets --------------------------------------------------------------------------
 
 /// The tints a Selectable gives its target graphic in each state.
@@ -758,6 +822,13 @@ Object* SpawnCanvas(const std::string& layout, const SpawnOptions& options = {})
 void CheckCanvas(const Object& root, const std::string& file);
 /// The enabled outermost canvases on active objects, in drawing order.
 std::vector<Canvas*> Canvases(World& world);
+/// The part of the screen (pixels, min at the top-left corner) that the enabled masks above
+/// `object` leave for it to be drawn in: none when no mask is above it; empty when a mask hides it
+/// entirely. The object's own Mask does not clip the object itself.
+std::optional<UiRect> MaskClip(const Object& object);
+/// True when the masks above `object` let a pointer at a screen pixel reach it (inside MaskClip):
+/// what a raycast checks before it counts a masked graphic as hit.
+bool PassesMasks(const Object& object, Vec2 screen);
 
 }  // namespace ui
 
@@ -786,6 +857,10 @@ void TrimTextCache();
 size_t Utf8SequenceLength(const std::string& s, size_t i);
 /// Draws every canvas of the world with the renderer, in sort order.
 void DrawCanvases(World& world, SDL_Renderer* renderer);
+/// The visible part of `mask` (see Mask) in screen pixels, its object placed at `placement` in `canvas`.
+std::optional<UiRect> MaskScreenRect(const Mask& mask, const Canvas& canvas, const UiPlacement& placement);
+/// The overlap of two screen rectangles (an empty one, size 0, when they do not meet).
+UiRect Intersect(const UiRect& a, const UiRect& b);
 }  // namespace ui::detail
 
 template <class T>

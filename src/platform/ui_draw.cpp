@@ -1,8 +1,11 @@
 // Drawing the canvases: every graphic of every canvas in sort order, images as coloured or
-// textured triangles (SDL_RenderGeometry), labels through ui_text.cpp.
+// textured triangles (SDL_RenderGeometry), labels through ui_text.cpp, each inside the renderer's
+// clip rectangle of the masks above it.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
 
 #include "platform/log.h"
@@ -57,6 +60,48 @@ void DrawImage(SDL_Renderer* renderer, const Canvas& canvas, const Image& image,
     }
     SDL_RenderGeometry(renderer, texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
+
+/// The clips of the objects on the path from the canvas root to the object being drawn, as the
+/// drawing walk (parents before children) goes down and back up the tree.
+class MaskStack {
+public:
+    /// The clip that the masks above `o` give it; call for every object in walk order.
+    std::optional<UiRect> Enter(const Object& o)
+    {
+        while (!entries_.empty() && entries_.back().object != o.Parent()) entries_.pop_back();
+        return entries_.empty() ? std::nullopt : entries_.back().forChildren;
+    }
+    /// Records what `o`'s children are clipped to: `clip` narrowed by `o`'s own mask, if any.
+    void Push(const Object& o, std::optional<UiRect> clip, const std::optional<UiRect>& ownMask)
+    {
+        if (ownMask) clip = clip ? Intersect(*clip, *ownMask) : *ownMask;
+        entries_.push_back({&o, clip});
+    }
+
+private:
+    struct Entry {
+        const Object* object;
+        std::optional<UiRect> forChildren;
+    };
+    std::vector<Entry> entries_;
+};
+
+/// The renderer's clip rectangle for a clip in screen pixels, edges on the nearest pixel borders
+/// (the pixels whose centres lie inside); none when nothing is left. SDL takes an empty rectangle
+/// as no clipping at all, so an empty clip must skip drawing instead.
+std::optional<SDL_Rect> PixelClip(const UiRect& clip)
+{
+    const int x0 = static_cast<int>(std::lround(clip.min.x)), y0 = static_cast<int>(std::lround(clip.min.y));
+    const int x1 = static_cast<int>(std::lround(clip.Max().x)), y1 = static_cast<int>(std::lround(clip.Max().y));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b)
+{
+    if (!a || !b) return !a && !b;
+    return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
+}
 }  // namespace
 
 void DrawCanvases(World& world, SDL_Renderer* renderer)
@@ -65,13 +110,30 @@ void DrawCanvases(World& world, SDL_Renderer* renderer)
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (Canvas* canvas : Canvases(world)) {
         if (!canvas->CanvasToScreen({0, 0})) continue;
+        MaskStack masks;
+        std::optional<SDL_Rect> applied;  // the renderer's clip (none: the whole screen)
         ForEachPlaced(*canvas, [&](Object& o, const UiPlacement& p) {
+            const std::optional<UiRect> clip = masks.Enter(o);
+            const auto* mask = o.GetComponent<Mask>();
+            if (mask != nullptr && !mask->Enabled()) mask = nullptr;
+            masks.Push(o, clip, mask != nullptr ? MaskScreenRect(*mask, *canvas, p) : std::nullopt);
+            std::optional<SDL_Rect> pixels;
+            if (clip) {
+                pixels = PixelClip(*clip);
+                if (!pixels) return;
+            }
+            if (!SameClip(pixels, applied)) {
+                SDL_RenderSetClipRect(renderer, pixels ? &*pixels : nullptr);
+                applied = pixels;
+            }
+            const Image* hidden = mask != nullptr && !mask->showMaskGraphic ? o.GetComponent<Image>() : nullptr;
             for (Graphic* g : o.GetComponents<Graphic>()) {
-                if (!g->Enabled()) continue;
+                if (!g->Enabled() || g == hidden) continue;
                 if (const auto* image = dynamic_cast<const Image*>(g)) DrawImage(renderer, *canvas, *image, p);
                 else if (const auto* label = dynamic_cast<const Label*>(g)) DrawLabel(renderer, *canvas, *label, p);
             }
         });
+        SDL_RenderSetClipRect(renderer, nullptr);
     }
     TrimTextCache();
 }

@@ -325,7 +325,7 @@ std::vector<Object*> Raycast(World& world, Vec2 screen)
             for (Graphic* g : o.GetComponents<Graphic>()) {
                 if (!g->raycastTarget || !g->Enabled()) continue;
                 auto local = p.ToLocal(*point);
-                if (local && p.rect.Contains(*local)) {
+                if (local && p.rect.Contains(*local) && PassesMasks(o, screen)) {
                     hits.push_back(&o);
                     return;
                 }
