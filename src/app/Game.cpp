@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/InputScript.h"
+
 #include <SDL.h>
 
 #include <charconv>
@@ -130,6 +132,16 @@ int Game::RunWindow()
             return 1;
         }
     }
+    // Hidden option for tests and docs: UNDERVEIN_INPUT_SCRIPT=<file> plays scripted mouse and key
+    // events through SDL's event queue (see InputScript.h).
+    InputScript script;
+    if (const char* p = std::getenv("UNDERVEIN_INPUT_SCRIPT"); p != nullptr && *p != '\0') {
+        std::string scriptError;
+        if (!script.Load(p, scriptError)) {
+            std::fprintf(stderr, "undervein: input script: %s\n", scriptError.c_str());
+            return 1;
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "undervein: cannot open a window (%s); to run without one: undervein --headless\n",
                      SDL_GetError());
@@ -163,6 +175,7 @@ int Game::RunWindow()
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double elapsed = 0;
     for (long frame = 1; limit < 0 || frame <= limit; ++frame) {
+        if (!script.Empty()) script.Push(frame, SDL_GetWindowID(window->Native()));
         window->PollEvents([this](const SDL_Event& e) {
             uv::ui::FeedSdlEvent(*world_, e);
             uv::input::FeedSdlEvent(*world_, e);

@@ -34,6 +34,7 @@
 #include "player/PlayerUlti.h"
 
 class InputManager;
+class IEnemyEntity;
 
 namespace uv {
 class Rigidbody;
@@ -69,6 +70,8 @@ public:
     uv::ObjectRef HitCollider;
     bool CanDash = true;
     int32_t DashStamina = 0;
+    /// The targeted enemy, or none.
+    IEnemyEntity* closestEnemyController = nullptr;
     float maxCloseDist = 0;
     bool canAttack = true;
     AttackType ActToolType = AttackType::none;
@@ -119,6 +122,10 @@ public:
         v("WeaponsParent", WeaponsParent);
         v("_playerMovementState", *_playerMovementState);
         v("_InBaseState", *_InBaseState);
+        v("_playerDash", *_playerDash);
+        v("_playerDamage", *_playerDamage);
+        v("_playerDeath", *_playerDeath);
+        v("_playerFall", *_playerFall);
         v("WalkFeedback", WalkFeedback);
         v("RunFeedback", RunFeedback);
         v("walkMinAnimationSpeed", walkMinAnimationSpeed);

@@ -1,13 +1,22 @@
 #pragma once
-// The player's death state. Its behaviour (the death screen) comes with the death work; for now it only
-// remembers its controller.
+// The death state: the death animation and effect. Nothing leaves it but a scene change; the death
+// screen follows from the player's stats three seconds after the death.
+#include "platform/feedback.h"
+#include "platform/handle.h"
 #include "player/IPlayerState.h"
 
 class PlayerDeath : public IPlayerState {
 public:
     PlayerController* PC = nullptr;
+    uv::Ref<uv::FeedbackPlayer> DeathFeedback;
 
-    void OnEnterState(PlayerController& controller) override { PC = &controller; }
+    template <class V>
+    void fields(V& v)
+    {
+        v("DeathFeedback", DeathFeedback);
+    }
+
+    void OnEnterState(PlayerController& controller) override;
     void FrameUpdate() override {}
     void PhysicsUpdate() override {}
     void OnExitState() override {}

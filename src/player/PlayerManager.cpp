@@ -1,69 +1,541 @@
 #include "player/PlayerManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "flow/PauseManager.h"
+#include "flow/ScriptsTools.h"
+#include "flow/UIManager.h"
+#include "input/InputManager.h"
+#include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/world.h"
 #include "player/PlayerController.h"
+#include "progress/SessionData.h"
 
 UV_REGISTER_COMPONENT(PlayerManager);
 
 void PlayerManager::operations(uv::Operations<PlayerManager>& ops)
 {
     ops.Add("ApplyDamage", &PlayerManager::ApplyDamage);
+    ops.Add("Heal", &PlayerManager::Heal);
+    ops.Add("IncreaseMaxHealth", &PlayerManager::IncreaseMaxHealth);
+    ops.Add("SetPlayerHealth", &PlayerManager::SetPlayerHealth);
     ops.Add("ReduceStamina", &PlayerManager::ReduceStamina);
+    ops.Add("RecoverStamina", &PlayerManager::RecoverStamina);
+    ops.Add("SetPlayerStamina", &PlayerManager::SetPlayerStamina);
+    ops.Add("EmptyStamina", &PlayerManager::EmptyStamina);
+    ops.Add("ChangeAmmo", &PlayerManager::ChangeAmmo);
+    ops.Add("Death", &PlayerManager::Death);
+    ops.Add("FallMovement", &PlayerManager::FallMovement);
+    ops.Add("DeathScreen", &PlayerManager::DeathScreen);
     ops.Add("OpenMenu", &PlayerManager::OpenMenu);
     ops.Add("OpenPause", &PlayerManager::OpenPause);
+    ops.Add("OpenStore", &PlayerManager::OpenStore);
     ops.Add("TriggerUlti", &PlayerManager::TriggerUlti);
 }
+
+// ---- lifecycle ----
 
 void PlayerManager::Awake()
 {
     init();
     if (current() != this) return;
     PC = GetComponent<PlayerController>();
-    ActPlayerHealth(_playerHealth);
-    ActPlayerStamina(_playerStamina);
+    ResetStats();
+    if (auto* text = GunAmmoText.Get()) text->SetText(GunAmmoLabel());
+    if (auto* text = GlobalAmmoText.Get()) text->SetText(std::to_string(actGlobalAmmo));
 }
+
+void PlayerManager::OnEnable()
+{
+    if (current() != this) return;
+    MaxPlayerHealth = BasePlayerHealth;
+    ActPlayerHealth(BasePlayerHealth);
+    UpdateHearthContainers();
+    for (auto* f : {AmmoFeedback.Get(), StaminaLoseFeedback.Get(), StaminaRegenFeedback.Get(),
+                    HealthBarLoseFeedback.Get(), HealthBarRegenFeedback.Get()}) {
+        if (f != nullptr) f->Initialization();
+    }
+    if (!_actPet) {
+        ActPet(DefaultPet);
+    } else {
+        if (auto* pet = petController.Get()) pet->SetActive(true);
+        // The pet's modifiers go into the stats once per equip: activating the object again must
+        // not stack them a second time.
+        if (petModifiersIn_ != _actPet.get()) {
+            UpdatePlayerStats(_actPet->PetModifiers, true);
+            petModifiersIn_ = _actPet.get();
+        }
+        if (auto* pet = petController.Get()) {
+            if (auto* anim = pet->GetComponent<uv::Animator>()) anim->SetAnimationSet(_actPet->Animations);
+        }
+    }
+    unpauseListener_ = PauseManager::UnPauseRequested().Add([this] {
+        if (isPause) OpenPause();
+    });
+}
+
+void PlayerManager::OnDisable()
+{
+    PauseManager::UnPauseRequested().Remove(unpauseListener_);
+}
+
+void PlayerManager::OnDestroy()
+{
+    if (current() != this) return;
+    SavePlayerStats();
+}
+
+void PlayerManager::OnCollisionEnter(const uv::Collision& collision)
+{
+    if (collision.collider != nullptr && collision.collider->Tag() == Tags::TilesHole) FallMovement();
+}
+
+// ---- health ----
 
 void PlayerManager::ActPlayerHealth(int32_t value)
 {
     if (value > MaxPlayerHealth) {
         _playerHealth = MaxPlayerHealth;
     } else if (value <= 0) {
+        Death();
         _playerHealth = 0;
-        isDeath = true;
     } else {
         _playerHealth = value;
     }
 }
+
+void PlayerManager::ApplyDamage(int points)
+{
+    if (!CanReciveDamage || IsDeath) return;
+    CanReciveDamage = false;
+    if (PC != nullptr) {
+        PrevState = PC->ActState();
+        PC->EnterDamageState();
+    }
+    ActPlayerHealth(_playerHealth - points);
+    UpdateHealthBar();
+    StartRoutine(Invencibility(InvencibilityTime));
+}
+
+uv::Routine PlayerManager::Invencibility(float time)
+{
+    co_await uv::WaitForSeconds{time * 0.5f};
+    if (!IsDeath && PC != nullptr) {
+        InputManager* input = InputManager::current();
+        uv::input::Action* attack =
+            input != nullptr && input->PlayerInput ? &input->PlayerInput->Player().Attack() : nullptr;
+        // Re-enabling Attack reports a button still held, so an interrupted attack resumes.
+        const bool wasAttacking = PrevState == PC->_playerAttacking.get();
+        if (wasAttacking && attack != nullptr) attack->Disable();
+        PC->EnterMovementState();
+        if (attack != nullptr) attack->Enable();
+    }
+    co_await uv::WaitForSeconds{time * 0.5f};
+    CanReciveDamage = true;
+}
+
+void PlayerManager::Heal(int points)
+{
+    ActPlayerHealth(_playerHealth + points);
+    UpdateHealthBar();
+    if (auto* f = HealthBarRegenFeedback.Get()) f->PlayFeedbacks();
+}
+
+void PlayerManager::IncreaseMaxHealth(int hearts)
+{
+    MaxPlayerHealth += 2 * hearts;
+    ActPlayerHealth(_playerHealth + 2 * hearts);
+    UpdateHearthContainers();
+}
+
+// ---- stamina ----
 
 void PlayerManager::ActPlayerStamina(int32_t value)
 {
     _playerStamina = std::clamp(value, 0, std::max(MaxPlayerStamina, 0));
 }
 
-void PlayerManager::ApplyDamage(int points)
-{
-    if (isDeath) return;
-    ActPlayerHealth(_playerHealth - points);
-}
-
 void PlayerManager::ReduceStamina(int amount)
 {
+    StopRoutine(StaminaDelayCorutine);
     ActPlayerStamina(_playerStamina - amount);
+    canRegenStamina = false;
+    StaminaDelayCorutine = StartRoutine(StaminaDelayRegen());
+    UpdateStaminaBar();
+}
+
+void PlayerManager::RecoverStamina(int amount)
+{
+    ActPlayerStamina(_playerStamina + amount);
+    UpdateStaminaBar();
+}
+
+uv::Routine PlayerManager::StaminaDelayRegen()
+{
+    co_await uv::WaitForSeconds{DelayStaminaRegeneration};
+    canRegenStamina = true;
+    StartRoutine(RegenStamina());
+}
+
+uv::Routine PlayerManager::RegenStamina()
+{
+    while (canRegenStamina && _playerStamina < MaxPlayerStamina) {
+        ActPlayerStamina(_playerStamina + StaminaRegenAmmount);
+        UpdateStaminaBar();
+        if (auto* f = StaminaRegenFeedback.Get()) f->PlayFeedbacks();
+        co_await uv::WaitForSeconds{StaminaRegenDelayTime};
+    }
+    if (_playerStamina > MaxPlayerStamina) _playerStamina = MaxPlayerStamina;
+}
+
+// ---- ammunition ----
+
+void PlayerManager::ChangeAmmo(int32_t value)
+{
+    if (value > actGlobalAmmo) {
+        actGlobalAmmo = value;
+        if (auto* text = GlobalAmmoText.Get()) text->SetText(std::to_string(actGlobalAmmo));
+        return;
+    }
+    actGlobalAmmo = std::clamp(value, 0, std::max(MaxGlobalAmmo, 0));
+    if (auto* text = GunAmmoText.Get()) text->SetText(GunAmmoLabel());
+    if (auto* text = GlobalAmmoText.Get()) text->SetText(std::to_string(actGlobalAmmo));
+    UpdateAmmoContainers();
+}
+
+// ---- display ----
+
+void PlayerManager::UpdateHealthBar()
+{
+    if (auto* bar = HealthBar.Get()) {
+        bar->fillAmount = ScriptsTools::MapValues(static_cast<float>(_playerHealth), 0,
+                                                  static_cast<float>(MaxPlayerHealth), 0, 1);
+    }
+    if (auto* f = HealthBarLoseFeedback.Get()) f->PlayFeedbacks();
+    StartRoutine(SetDelayHealthBar());
+}
+
+void PlayerManager::UpdateStaminaBar()
+{
+    if (auto* bar = StaminaBar.Get()) {
+        bar->fillAmount = ScriptsTools::MapValues(static_cast<float>(_playerStamina), 0,
+                                                  static_cast<float>(MaxPlayerStamina), 0, 1);
+    }
+    if (auto* f = StaminaLoseFeedback.Get()) f->PlayFeedbacks();
+    StartRoutine(SetDelayStaminaBar());
+}
+
+namespace {
+// One catch-up routine of a delayed bar: after a wait, the delayed fill steps down towards the
+// fill; a fill above it is taken at once.
+uv::Routine CatchUp(uv::Ref<uv::Image> bar, uv::Ref<uv::Image> delayed, float start, float amount, float lerp)
+{
+    co_await uv::WaitForSeconds{start};
+    while (true) {
+        uv::Image* fill = bar.Get();
+        uv::Image* behind = delayed.Get();
+        if (fill == nullptr || behind == nullptr) co_return;
+        if (fill->fillAmount < behind->fillAmount) {
+            behind->fillAmount = std::max(behind->fillAmount - amount, 0.0f);
+            co_await uv::WaitForSeconds{lerp};
+        } else {
+            if (fill->fillAmount > behind->fillAmount) behind->fillAmount = fill->fillAmount;
+            co_return;
+        }
+    }
+}
+}  // namespace
+
+uv::Routine PlayerManager::SetDelayHealthBar()
+{
+    return CatchUp(HealthBar, DelayHealthBar, delayBarsStart, delayhBarsAmount, delayBarsLerp);
+}
+
+uv::Routine PlayerManager::SetDelayStaminaBar()
+{
+    return CatchUp(StaminaBar, DelayStaminaBar, delayBarsStart, delayhBarsAmount, delayBarsLerp);
+}
+
+namespace {
+// Children of a row that are not on their way out (removal is applied at the end of the frame).
+std::vector<uv::Object*> LiveChildren(uv::Object& row)
+{
+    std::vector<uv::Object*> out;
+    for (size_t i = 0; i < row.Children().size(); ++i) {
+        uv::Object* child = row.Child(i);
+        if (child != nullptr && !child->IsDestroying()) out.push_back(child);
+    }
+    return out;
+}
+
+void FitRow(uv::RectTransform* row, const uv::TemplateRef& heart, int hearts)
+{
+    if (row == nullptr) return;
+    uv::Object& object = row->GetObject();
+    std::vector<uv::Object*> children = LiveChildren(object);
+    for (int n = static_cast<int>(children.size()); n < hearts; ++n) {
+        if (!heart) break;
+        uv::SpawnOptions options;
+        options.parent = &object;
+        uv::Spawn(heart, options);
+    }
+    for (int n = static_cast<int>(children.size()) - 1; n >= hearts; --n) {
+        object.GetWorld().Destroy(children[static_cast<size_t>(n)]);
+    }
+    row->sizeDelta.x = static_cast<float>(hearts) * 50.0f;
+}
+}  // namespace
+
+void PlayerManager::UpdateHearthContainers()
+{
+    const int hearts = std::max(MaxPlayerHealth / 2, 0);
+    FitRow(HealthParent.Get(), HearthPrefab, hearts);
+    FitRow(DelayHealthParent.Get(), DelayHearthPrefab, hearts);
+    FitRow(EmptyHealthParent.Get(), EmptyHearthPrefab, hearts);
+    UpdateHealthBar();
+}
+
+// ---- stat modifiers and the pet ----
+
+float PlayerManager::UpdateStat(float previous, float change, StatsModifier::TypeModify type, bool apply)
+{
+    switch (type) {
+        case StatsModifier::TypeModify::suma:
+            return apply ? previous + change : previous - change;
+        case StatsModifier::TypeModify::resta:
+            return apply ? previous - change : previous + change;
+    }
+    return 0;
+}
+
+void PlayerManager::UpdatePlayerStats(const std::vector<StatsModifier>& modifiers, bool apply)
+{
+    for (const StatsModifier& m : modifiers) {
+        const auto step = [&](float previous) { return UpdateStat(previous, m.value, m.ChangeType, apply); };
+        const auto whole = [&](int32_t previous) {
+            return static_cast<int32_t>(std::trunc(step(static_cast<float>(previous))));
+        };
+        switch (m.StatToModify) {
+            case PlayerStats::none:
+                break;
+            case PlayerStats::PlayerHealth: {
+                // Whole hearts; the sign comes from the kind of change and apply or remove.
+                const int sign = UpdateStat(0, 1, m.ChangeType, apply) > 0 ? 1 : -1;
+                IncreaseMaxHealth(sign * static_cast<int>(std::trunc(m.value)));
+                break;
+            }
+            case PlayerStats::MovSpeed:
+                BaseMovementSpeed = step(BaseMovementSpeed);
+                break;
+            case PlayerStats::DashDistance:
+                DashDistance = step(DashDistance);
+                break;
+            case PlayerStats::InvencibilityTime:
+                InvencibilityTime = step(InvencibilityTime);
+                break;
+            case PlayerStats::PlayerStamina:
+                MaxPlayerStamina = whole(MaxPlayerStamina);
+                break;
+            case PlayerStats::StaminaRegen:
+                StaminaRegenAmmount = whole(StaminaRegenAmmount);
+                break;
+            case PlayerStats::Luck:
+                Luck = whole(Luck);
+                break;
+        }
+    }
+}
+
+void PlayerManager::ActPet(const uv::AssetRef<PlayerPets>& pet)
+{
+    if (pet.get() == _actPet.get()) return;
+    if (_actPet && petModifiersIn_ == _actPet.get()) UpdatePlayerStats(_actPet->PetModifiers, false);
+    petModifiersIn_ = nullptr;
+    _actPet = pet;
+    uv::Object* object = petController.Get();
+    if (!_actPet) {
+        if (object != nullptr) object->SetActive(false);
+        return;
+    }
+    if (object != nullptr) object->SetActive(true);
+    UpdatePlayerStats(_actPet->PetModifiers, true);
+    petModifiersIn_ = _actPet.get();
+    if (object != nullptr) {
+        if (auto* anim = object->GetComponent<uv::Animator>()) anim->SetAnimationSet(_actPet->Animations);
+    }
+}
+
+// ---- death and fall ----
+
+void PlayerManager::SetDeathState()
+{
+    if (SessionData* session = SessionData::current()) {
+        session->GoldCoins = GoldCoins;
+        session->GalacticCoins = GalacticsCoins;
+    }
+    // The interrupted-run mark and the save itself belong to the save manager, which is not part
+    // of the game yet; the coins above are what a death keeps.
+}
+
+void PlayerManager::Death()
+{
+    SetDeathState();
+    IsDeath = true;
+    if (PC != nullptr) PC->EnterDeathState();
+    StartDeathScreenTimer();
+}
+
+void PlayerManager::FallMovement()
+{
+    if (PC != nullptr && (PC->ActState() == PC->_playerDash.get() || PC->ActState() == PC->_playerFall.get())) return;
+    SetDeathState();
+    if (PC != nullptr) PC->EnterFallState();
+    StartDeathScreenTimer();
+}
+
+void PlayerManager::DeathScreen()
+{
+    StartDeathScreenTimer();
+}
+
+void PlayerManager::StartDeathScreenTimer()
+{
+    // A fall ends in Death, which would start a second timer: one death screen and one death
+    // notice per death.
+    if (deathScreenTimer_) return;
+    deathScreenTimer_ = StartRoutine(TimerDeathScreen());
+}
+
+uv::Routine PlayerManager::TimerDeathScreen()
+{
+    co_await uv::WaitForSeconds{3};
+    OnPlayerDeath.Invoke();
+    if (auto* canvas = DeathCanvas.Get()) canvas->SetActive(true);
+}
+
+// ---- context states ----
+
+void PlayerManager::ShowHud(bool show)
+{
+    if (auto* hud = HUDCanvas.Get()) hud->SetActive(show);
+}
+
+void PlayerManager::LoadJoystickUI()
+{
+    if (UIManager* ui = UIManager::current()) ui->Load(inBiome ? "OnScreenJoystick" : "OnlyJoystick");
 }
 
 void PlayerManager::OpenMenu()
 {
-    uv::log::Info("Open menu");
+    if (PC == nullptr) return;
+    if (!isInventory) {
+        if (UIManager* ui = UIManager::current()) ui->Load("InventoryScreen");
+        ShowHud(false);
+        PrevState = PC->ActState();
+        PC->ActState(PC->_inventoryState.get());
+        isInventory = true;
+    } else {
+        LoadJoystickUI();
+        ShowHud(true);
+        PC->ActState(PrevState);
+        PrevState = nullptr;
+        isInventory = false;
+    }
 }
 
 void PlayerManager::OpenPause()
 {
-    uv::log::Info("Open pause");
+    if (PC == nullptr) return;
+    uv::Time& time = GetObject().GetWorld().time();
+    if (!isPause) {
+        if (UIManager* ui = UIManager::current()) ui->Load("PauseMenu");
+        PrevState = PC->ActState();
+        ShowHud(false);
+        PC->ActState(PC->_PauseState.get());
+        isPause = true;
+        time.timeScale = 0;
+    } else {
+        time.timeScale = 1;
+        LoadJoystickUI();
+        PC->EnterMovementState();
+        ShowHud(true);
+        PrevState = nullptr;
+        isPause = false;
+    }
+}
+
+void PlayerManager::OpenStore(bool open)
+{
+    if (PC == nullptr) return;
+    if (open) {
+        PrevState = PC->ActState();
+        PC->ActState(PC->_StoreState.get());
+        ShowHud(false);
+    } else {
+        LoadJoystickUI();
+        PC->EnterMovementState();
+        ShowHud(true);
+    }
 }
 
 void PlayerManager::TriggerUlti()
 {
-    uv::log::Info("Trigger ulti");
+    uv::log::Info("Trigger ulti: no ability controller on the player");
+}
+
+// ---- lasting values ----
+
+void PlayerManager::ResetStats()
+{
+    SessionData* session = SessionData::current();
+    if (session == nullptr) {
+        uv::log::Warn("PlayerManager: no SessionData; the player keeps its own settings");
+        MaxPlayerHealth = BasePlayerHealth;
+        ActPlayerHealth(BasePlayerHealth);
+        MaxPlayerStamina = BasePlayerStamina;
+        ActPlayerStamina(BasePlayerStamina);
+        return;
+    }
+    BasePlayerHealth = MaxPlayerHealth = session->BasePlayerHealth;
+    ActPlayerHealth(session->BasePlayerHealth);
+    BaseMovementSpeed = ActMovementSpeed = session->MovementSpeed;
+    BasePlayerStamina = MaxPlayerStamina = session->BasePlayerStamina;
+    ActPlayerStamina(session->BasePlayerStamina);
+    if (PC != nullptr) PC->_playerDash->DashTime = session->DashTime;
+    StoreTaxLv = session->StoreTaxLv;
+    GoldCoins = session->GoldCoins;
+    GalacticsCoins = session->GalacticCoins;
+    MaxGlobalAmmo = session->MaxGlobalAmmo;
+    Luck = session->Luck;
+    LuckChance = session->LuckChance;
+}
+
+void PlayerManager::SavePlayerStats()
+{
+    SessionData* session = SessionData::current();
+    if (session == nullptr) return;
+    // The equipped pet's speed and luck are taken out again: the next player object applies them
+    // on its own, and stored with them they would grow by one pet's worth every scene.
+    float speed = BaseMovementSpeed;
+    float luck = static_cast<float>(Luck);
+    if (_actPet && petModifiersIn_ == _actPet.get()) {
+        for (const StatsModifier& m : _actPet->PetModifiers) {
+            if (m.StatToModify == PlayerStats::MovSpeed) speed = UpdateStat(speed, m.value, m.ChangeType, false);
+            if (m.StatToModify == PlayerStats::Luck) luck = std::trunc(UpdateStat(luck, m.value, m.ChangeType, false));
+        }
+    }
+    session->BasePlayerHealth = BasePlayerHealth;
+    session->MovementSpeed = speed;
+    session->BasePlayerStamina = BasePlayerStamina;
+    if (PC != nullptr) session->DashTime = PC->_playerDash->DashTime;
+    session->StoreTaxLv = StoreTaxLv;
+    session->GoldCoins = GoldCoins;
+    session->GalacticCoins = GalacticsCoins;
+    session->MaxGlobalAmmo = MaxGlobalAmmo;
+    session->Luck = static_cast<int32_t>(luck);
+    session->LuckChance = LuckChance;
 }

@@ -1,65 +1,278 @@
 #pragma once
-// The player's stats on the player's object, and the one live player of the scene (`current`).
-// For now it holds what the controller and the movement state use: health, stamina and the
-// movement speeds; the HUD, the stat modifiers and the context-state switches come with the stats
-// work.
+// The player's numbers and their display, on the player's object next to the controller: health
+// and the heart rows, stamina with its delayed regeneration, the ammunition reserve, the purse,
+// luck, movement and dash values, invincibility after a hit, the equipped pet. It applies damage
+// and healing, runs the death and fall sequences up to the death screen and applies the stat
+// modifiers of pets and abilities. The lasting values come from SessionData when the object is
+// created and go back there when it is destroyed.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "flow/SingletonManager.h"
+#include "items/CharacterSkin.h"
+#include "items/PlayerPets.h"
+#include "platform/event.h"
+#include "platform/feedback.h"
 #include "platform/handle.h"
 #include "platform/registry.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+#include "vocabulary/GameVocabulary.h"
 
 class PlayerController;
+class IPlayerState;
+class RangeWeapon;
 
 class PlayerManager : public SingletonManager<PlayerManager> {
 public:
     /// The controller on the same object, found on creation.
     PlayerController* PC = nullptr;
-    int32_t MaxPlayerHealth = 10;
+    uv::ObjectRef PlayerCamera;
+    int32_t GoldCoins = 0;
+    int32_t GalacticsCoins = 0;
+    /// Active buffs, shown on the inventory screen.
+    std::vector<::Buffs> Buffs;
+    /// Extra drops granted when luck triggers.
+    int32_t Luck = 0;
+    /// Chance (0..1) that luck triggers.
+    float LuckChance = 0;
+    uv::AssetRef<CharacterSkin> ActSkin;
+    /// Equipped when no pet is.
+    uv::AssetRef<PlayerPets> DefaultPet;
+    /// The pet's object: shown while a pet is equipped, its animator gets the pet's animations.
+    uv::ObjectRef petController;
+
+    int32_t BasePlayerHealth = 6;
+    /// Invoked when the death screen is shown.
+    uv::EventHook OnPlayerDeath;
+    int32_t MaxPlayerHealth = 6;
     /// Movement speed with stat modifiers, without the held tool's slowdown.
-    float BaseMovementSpeed = 5;
+    float BaseMovementSpeed = 8;
     /// Movement speed in effect; each fixed step moves the body by direction × speed / 100.
-    float ActMovementSpeed = 5;
+    float ActMovementSpeed = 8;
+    /// Impulse of a dash.
+    float DashDistance = 6;
+    /// Seconds of protection after a hit; the player leaves the damage state after half of it.
+    float InvencibilityTime = 1;
+    /// Dead or falling: no more damage.
+    bool IsDeath = false;
+    bool CanReciveDamage = true;
+
+    int32_t BasePlayerStamina = 100;
     int32_t MaxPlayerStamina = 100;
-    bool isDeath = false;
-    /// The in-game HUD (none until the HUD exists).
+    /// Pause after a stamina use before regeneration starts.
+    float DelayStaminaRegeneration = 1;
+    int32_t StaminaRegenAmmount = 5;
+    /// Seconds between regeneration steps.
+    float StaminaRegenDelayTime = 0.1f;
+    bool canRegenStamina = true;
+
+    int32_t MaxGlobalAmmo = 100;
+    uv::Ref<uv::Label> GunAmmoText;
+    uv::Ref<uv::Label> GlobalAmmoText;
+    int32_t StoreTaxLv = 0;
+    /// Which ladder-detection range object the ladder shows.
+    int32_t LadderRangeDetection = 0;
+    int32_t InvetorySlots = 0;
+    float Brightness = 0;
+    int32_t AmmoRegeneration = 0;
+    float MinningSpeed = 0;
+    int32_t OresToMine = 0;
+
+    /// Delayed bars: wait before catching up, fill removed per step, seconds between steps.
+    float delayBarsStart = 1;
+    float delayhBarsAmount = 0.1f;
+    float delayBarsLerp = 0.05f;
+
     uv::ObjectRef HUDCanvas;
+    uv::Ref<uv::Image> HealthBar;
+    uv::Ref<uv::Image> DelayHealthBar;
+    uv::Ref<uv::RectTransform> HealthParent;
+    uv::Ref<uv::RectTransform> DelayHealthParent;
+    uv::Ref<uv::RectTransform> EmptyHealthParent;
+    uv::TemplateRef HearthPrefab;
+    uv::TemplateRef DelayHearthPrefab;
+    uv::TemplateRef EmptyHearthPrefab;
+    uv::Ref<uv::FeedbackPlayer> HealthBarRegenFeedback;
+    uv::Ref<uv::FeedbackPlayer> HealthBarLoseFeedback;
+    uv::Ref<uv::Image> StaminaBar;
+    uv::Ref<uv::Image> DelayStaminaBar;
+    uv::Ref<uv::FeedbackPlayer> StaminaRegenFeedback;
+    uv::Ref<uv::FeedbackPlayer> StaminaLoseFeedback;
+    uv::Ref<uv::Image> AmmoBar;
+    uv::ObjectRef AmmoBarObject;
+    uv::ObjectRef AmmoMarkParent;
+    uv::TemplateRef AmmoMark;
+    uv::Ref<uv::FeedbackPlayer> AmmoFeedback;
+    uv::ObjectRef DeathCanvas;
+
+    /// The state to return to after the inventory, the pause, the store or a hit.
+    IPlayerState* PrevState = nullptr;
+    uv::RoutineHandle StaminaDelayCorutine;
+    bool isInventory = false;
+    bool isPause = false;
+    /// In a mine (biome or boss level) rather than the base.
+    bool inBiome = true;
 
     template <class V>
     void fields(V& v)
     {
-        v("MaxPlayerHealth", MaxPlayerHealth);
+        v("PlayerCamera", PlayerCamera);
+        v("GoldCoins", GoldCoins);
+        v("GalacticsCoins", GalacticsCoins);
+        v("Luck", Luck);
+        v("LuckChance", LuckChance);
+        v("ActSkin", ActSkin);
+        v("DefaultPet", DefaultPet);
+        v("petController", petController);
+        v("_actPet", _actPet);
         v("_playerHealth", _playerHealth);
+        v("BasePlayerHealth", BasePlayerHealth);
+        v("OnPlayerDeath", OnPlayerDeath);
+        v("MaxPlayerHealth", MaxPlayerHealth);
         v("BaseMovementSpeed", BaseMovementSpeed);
         v("ActMovementSpeed", ActMovementSpeed);
-        v("MaxPlayerStamina", MaxPlayerStamina);
+        v("DashDistance", DashDistance);
+        v("InvencibilityTime", InvencibilityTime);
         v("_playerStamina", _playerStamina);
+        v("BasePlayerStamina", BasePlayerStamina);
+        v("MaxPlayerStamina", MaxPlayerStamina);
+        v("DelayStaminaRegeneration", DelayStaminaRegeneration);
+        v("StaminaRegenAmmount", StaminaRegenAmmount);
+        v("StaminaRegenDelayTime", StaminaRegenDelayTime);
+        v("actGlobalAmmo", actGlobalAmmo);
+        v("MaxGlobalAmmo", MaxGlobalAmmo);
+        v("GunAmmoText", GunAmmoText);
+        v("GlobalAmmoText", GlobalAmmoText);
+        v("StoreTaxLv", StoreTaxLv);
+        v("LadderRangeDetection", LadderRangeDetection);
+        v("InvetorySlots", InvetorySlots);
+        v("Brightness", Brightness);
+        v("AmmoRegeneration", AmmoRegeneration);
+        v("MinningSpeed", MinningSpeed);
+        v("OresToMine", OresToMine);
+        v("delayBarsStart", delayBarsStart);
+        v("delayhBarsAmount", delayhBarsAmount);
+        v("delayBarsLerp", delayBarsLerp);
         v("HUDCanvas", HUDCanvas);
+        v("HealthBar", HealthBar);
+        v("DelayHealthBar", DelayHealthBar);
+        v("HealthParent", HealthParent);
+        v("DelayHealthParent", DelayHealthParent);
+        v("EmptyHealthParent", EmptyHealthParent);
+        v("HearthPrefab", HearthPrefab);
+        v("DelayHearthPrefab", DelayHearthPrefab);
+        v("EmptyHearthPrefab", EmptyHearthPrefab);
+        v("HealthBarRegenFeedback", HealthBarRegenFeedback);
+        v("HealthBarLoseFeedback", HealthBarLoseFeedback);
+        v("StaminaBar", StaminaBar);
+        v("DelayStaminaBar", DelayStaminaBar);
+        v("StaminaRegenFeedback", StaminaRegenFeedback);
+        v("StaminaLoseFeedback", StaminaLoseFeedback);
+        v("AmmoBar", AmmoBar);
+        v("AmmoBarObject", AmmoBarObject);
+        v("AmmoMarkParent", AmmoMarkParent);
+        v("AmmoMark", AmmoMark);
+        v("AmmoFeedback", AmmoFeedback);
+        v("DeathCanvas", DeathCanvas);
+        v("inBiome", inBiome);
     }
     static void operations(uv::Operations<PlayerManager>& ops);
 
+    // Health.
     int32_t ActPlayerHealth() const { return _playerHealth; }
-    /// Clamped to the maximum; 0 or less marks the player dead at 0.
+    /// Clamped: above the maximum gives the maximum; 0 or less runs the death sequence and gives 0.
+    /// The display is not updated.
     void ActPlayerHealth(int32_t value);
+    void SetPlayerHealth(int32_t points) { ActPlayerHealth(points); }
+    /// A hit: ignored while protected or dead; otherwise the damage state, the health loss, the
+    /// bar update and the invincibility routine.
+    void ApplyDamage(int points);
+    void Heal(int points);
+    /// Maximum and current health both change by two points per heart.
+    void IncreaseMaxHealth(int hearts);
+
+    // Stamina.
     int32_t ActPlayerStamina() const { return _playerStamina; }
     /// Clamped to 0..MaxPlayerStamina.
     void ActPlayerStamina(int32_t value);
-
-    /// Lowers health by `points` (ignored once dead); reaching 0 marks the player dead.
-    void ApplyDamage(int points);
-    /// Spends stamina, clamped to 0..MaxPlayerStamina.
+    void SetPlayerStamina(int32_t value) { ActPlayerStamina(value); }
+    /// Spends stamina and restarts the wait before regeneration.
     void ReduceStamina(int amount);
+    void RecoverStamina(int amount);
+    void EmptyStamina() {}
 
-    /// Context-state switches: the inventory, the pause and the ultimate ability are not built yet,
-    /// so these only log that they were asked for.
+    // Ammunition.
+    int32_t ActGlobalAmmo() const { return actGlobalAmmo; }
+    void ActGlobalAmmo(int32_t value) { ChangeAmmo(value); }
+    /// An increase is taken as it is (pickups may go above the limit); a decrease is clamped to
+    /// 0..MaxGlobalAmmo and refreshes the magazine display.
+    void ChangeAmmo(int32_t value);
+
+    // Display.
+    void UpdateHealthBar();
+    void UpdateStaminaBar();
+    /// Only while a ranged weapon is held.
+    void UpdateAmmoBar();
+    /// One heart per two points of maximum health in each of the three rows.
+    void UpdateHearthContainers();
+    void UpdateAmmoContainers();
+
+    // Stat modifiers and the pet.
+    void UpdatePlayerStats(const std::vector<StatsModifier>& modifiers, bool apply);
+    static float UpdateStat(float previous, float change, StatsModifier::TypeModify type, bool apply);
+    const PlayerPets* ActPet() const { return _actPet.get(); }
+    void ActPet(const uv::AssetRef<PlayerPets>& pet);
+    void DebugPet(const uv::AssetRef<PlayerPets>& pet) { ActPet(pet); }
+
+    // Death and fall.
+    void Death();
+    /// Starts the fall into a hole, unless the player is dashing or already falling.
+    void FallMovement();
+    void SetDeathState();
+    void DeathScreen();
+
+    /// The ranged weapon the attacking state holds, or none.
+    const RangeWeapon* HeldRangeWeapon() const;
+    /// The magazine count of the held ranged weapon, or "--" without one.
+    std::string GunAmmoLabel() const;
+
+    // Context states.
     void OpenMenu();
     void OpenPause();
+    void OpenStore(bool open);
     void TriggerUlti();
+
+    // Lasting values.
+    void ResetStats();
+    void SavePlayerStats();
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnCollisionEnter(const uv::Collision& collision) override;
 
 private:
-    int32_t _playerHealth = 10;
+    uv::Routine Invencibility(float time);
+    uv::Routine StaminaDelayRegen();
+    uv::Routine RegenStamina();
+    uv::Routine SetDelayHealthBar();
+    uv::Routine SetDelayStaminaBar();
+    uv::Routine TimerDeathScreen();
+    void StartDeathScreenTimer();
+    void ShowHud(bool show);
+    void LoadJoystickUI();
+
+    uv::AssetRef<PlayerPets> _actPet;
+    // The pet whose modifiers are now part of the stats (none when no pet's are).
+    const PlayerPets* petModifiersIn_ = nullptr;
+    int32_t _playerHealth = 6;
     int32_t _playerStamina = 100;
+    int32_t actGlobalAmmo = 0;
+    uv::RoutineHandle deathScreenTimer_;
+    uv::ListenerId unpauseListener_;
 };

@@ -79,50 +79,33 @@ void PlayerMovement::OnEnterState(PlayerController& controller)
 
 void PlayerMovement::AddHandlers()
 {
-    RemoveHandlers();
+    handlers_.Clear();
     InputMapping& map = *InputManager::current()->PlayerInput;
     auto p = map.Player();
     PlayerController* pc = PC;
-    auto add = [this](uv::Event<const CallbackContext&>& event,
-                      std::function<void(const CallbackContext&)> fn) {
-        handlers_.push_back({&event, event.Add(std::move(fn))});
-    };
     auto move = [this](const CallbackContext& c) { Move(c); };
-    add(p.Movement().started, move);
-    add(p.Movement().performed, move);
-    add(p.Movement().canceled, move);
+    handlers_.Add(p.Movement().started, move);
+    handlers_.Add(p.Movement().performed, move);
+    handlers_.Add(p.Movement().canceled, move);
     auto attack = [this](const CallbackContext& c) { EnterAttack(c); };
-    add(p.Attack().started, attack);
-    add(p.Attack().performed, attack);
-    add(p.Mine().started, [this](const CallbackContext& c) { EnterMinning(c); });
-    add(p.Dash().started, [this](const CallbackContext& c) { EnterDash(c); });
-    add(p.SwapWeapons().started, [pc](const CallbackContext& c) { pc->SwapWeapons(c); });
-    add(p.Menu().started, [pc](const CallbackContext& c) { pc->Menu(c); });
-    add(p.Use().started, [pc](const CallbackContext& c) { pc->UseAction(c); });
-    add(p.Pause().started, [pc](const CallbackContext& c) { pc->Pause(c); });
-    add(p.Ulti().started, [](const CallbackContext&) {
+    handlers_.Add(p.Attack().started, attack);
+    handlers_.Add(p.Attack().performed, attack);
+    handlers_.Add(p.Mine().started, [this](const CallbackContext& c) { EnterMinning(c); });
+    handlers_.Add(p.Dash().started, [this](const CallbackContext& c) { EnterDash(c); });
+    handlers_.Add(p.SwapWeapons().started, [pc](const CallbackContext& c) { pc->SwapWeapons(c); });
+    handlers_.Add(p.Menu().started, [pc](const CallbackContext& c) { pc->Menu(c); });
+    handlers_.Add(p.Use().started, [pc](const CallbackContext& c) { pc->UseAction(c); });
+    handlers_.Add(p.Pause().started, [pc](const CallbackContext& c) { pc->Pause(c); });
+    handlers_.Add(p.Ulti().started, [](const CallbackContext&) {
         if (PlayerManager* pm = PlayerManager::current()) pm->TriggerUlti();
     });
-    handlersMapping_ = &map;
-}
-
-void PlayerMovement::RemoveHandlers()
-{
-    // The handlers belong to the action map they were added to; once that map is gone they are too.
-    InputManager* input = InputManager::current();
-    if (input != nullptr && input->PlayerInput.get() == handlersMapping_ && handlersMapping_ != nullptr &&
-        handlersMapping_->asset() != nullptr) {
-        for (auto& h : handlers_) h.event->Remove(h.id);
-    }
-    handlers_.clear();
-    handlersMapping_ = nullptr;
 }
 
 void PlayerMovement::OnExitState()
 {
     canIdleChange = true;
     canWalkChange = true;
-    RemoveHandlers();
+    handlers_.Clear();
 }
 
 void PlayerMovement::PhysicsUpdate()
@@ -193,11 +176,19 @@ void PlayerMovement::FrameUpdate()
     }
 }
 
+int PlayerMovement::SkinVariations(bool walking) const
+{
+    // The player's skin decides how many variations exist; without one, this state's own counts.
+    PlayerManager* pm = PlayerManager::current();
+    if (pm != nullptr && pm->ActSkin) return walking ? pm->ActSkin->WalkingVariations : pm->ActSkin->IdleVariations;
+    return walking ? WalkingVariations : IdleVariations;
+}
+
 uv::Routine PlayerMovement::RandomWalk()
 {
     canWalkChange = false;
     const float t = uv::Random::Range(walkMinTimeChange, walkMaxTimeChange);
-    const int n = uv::Random::Range(0, WalkingVariations);
+    const int n = uv::Random::Range(0, std::max(SkinVariations(true), 1));
     if (PC != nullptr && PC->PlayerAnim != nullptr)
         PC->PlayerAnim->Play("Character_Caminata_" + std::to_string(n));
     co_await uv::WaitForSeconds{t};
@@ -208,7 +199,7 @@ uv::Routine PlayerMovement::RandomIdle()
 {
     canIdleChange = false;
     const float t = uv::Random::Range(idleMinTimeChange, idleMaxTimeChange);
-    const int n = uv::Random::Range(0, IdleVariations);
+    const int n = uv::Random::Range(0, std::max(SkinVariations(false), 1));
     if (PC != nullptr && PC->PlayerAnim != nullptr)
         PC->PlayerAnim->Play("Character_Idle_" + std::to_string(n));
     co_await uv::WaitForSeconds{t};

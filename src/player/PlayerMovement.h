@@ -11,6 +11,7 @@
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "player/IPlayerState.h"
+#include "player/InputHandlers.h"
 #include "player/VariationTimings.h"
 
 class InputMapping;
@@ -24,7 +25,7 @@ public:
     uv::RoutineHandle walk;
     uv::RoutineHandle idle;
 
-    /// Walk and idle variation counts of the player's look (the skins come later; one clip each).
+    /// Walk and idle variation counts used when the player has no skin (a skin brings its own).
     int WalkingVariations = 1;
     int IdleVariations = 1;
 
@@ -58,16 +59,12 @@ public:
     void EnterMinning(const uv::input::CallbackContext& context);
     void EnterDash(const uv::input::CallbackContext& context);
 
+    /// The number of walk (or idle) variations to choose from.
+    int SkinVariations(bool walking) const;
     uv::Routine RandomWalk();
     uv::Routine RandomIdle();
 
 private:
-    struct Handler {
-        uv::Event<const uv::input::CallbackContext&>* event;
-        uv::ListenerId id;
-    };
     void AddHandlers();
-    void RemoveHandlers();
-    std::vector<Handler> handlers_;
-    const InputMapping* handlersMapping_ = nullptr;
+    InputHandlers handlers_;
 };

@@ -36,7 +36,13 @@ private:
 class TestHazard : public uv::Component, public IDamageSource {
 public:
     int damage = 1;
-    int DamageToPlayer() const override { return damage; }
+    /// How often the intake took a hit from this hazard.
+    mutable int hits = 0;
+    int DamageToPlayer() const override
+    {
+        ++hits;
+        return damage;
+    }
 };
 
 }  // namespace
@@ -129,12 +135,15 @@ TEST_F(PlayerTest, AimFollowsMovementAboveOneHundredthAndKeepsItsLastValue)
 TEST_F(PlayerTest, CinematicModeStopsMovementAndBlocksTheMenu)
 {
     pc->EnterMovementState();
-    uv::log::Capture capture;
     uv::input::InjectKey(*world, Key::P, true);
     Frames(2);
     uv::input::InjectKey(*world, Key::P, false);
     Frames(1);
-    EXPECT_EQ(capture.Count("Open menu"), 1);
+    EXPECT_TRUE(pm->isInventory);
+    EXPECT_EQ(pc->ActState(), pc->_inventoryState.get());
+    pc->Menu(uv::input::CallbackContext{});
+    EXPECT_FALSE(pm->isInventory);
+    EXPECT_EQ(pc->ActState(), pc->_playerMovementState.get());
 
     pc->MovementDirection = {1, 0};
     pc->EnterCinematicMode();
@@ -144,21 +153,23 @@ TEST_F(PlayerTest, CinematicModeStopsMovementAndBlocksTheMenu)
     pc->Menu(uv::input::CallbackContext{});
     uv::input::InjectKey(*world, Key::P, true);
     Frames(2);
-    EXPECT_EQ(capture.Count("Open menu"), 1);
+    EXPECT_FALSE(pm->isInventory);
+    EXPECT_EQ(pc->ActState(), pc->_CinematicState.get());
 }
 
 TEST_F(PlayerTest, PauseHandlerActsOnTheStartedPhaseOnlyAndUseInvokesOnUse)
 {
-    uv::log::Capture capture;
+    pc->EnterMovementState();
     uv::input::CallbackContext context;
     context.phase = uv::input::ActionPhase::Performed;
     pc->Pause(context);
-    EXPECT_EQ(capture.Count("Open pause"), 0);
+    EXPECT_FALSE(pm->isPause);
     context.phase = uv::input::ActionPhase::Started;
     pc->Pause(context);
-    EXPECT_EQ(capture.Count("Open pause"), 1);
+    EXPECT_TRUE(pm->isPause);
+    pc->Pause(context);
+    EXPECT_FALSE(pm->isPause);
 
-    pc->EnterMovementState();
     int uses = 0;
     pc->OnUse.AddListener([&uses] { ++uses; });
     uv::input::InjectKey(*world, Key::I, true);
@@ -166,7 +177,8 @@ TEST_F(PlayerTest, PauseHandlerActsOnTheStartedPhaseOnlyAndUseInvokesOnUse)
     EXPECT_EQ(uses, 1);
     uv::input::InjectKey(*world, Key::Escape, true);
     Frames(2);
-    EXPECT_EQ(capture.Count("Open pause"), 2);
+    EXPECT_TRUE(pm->isPause);
+    EXPECT_EQ(pc->ActState(), pc->_PauseState.get());
 }
 
 class PlayerDamageIntakeTest : public PlayerTest {
@@ -201,26 +213,33 @@ TEST_F(PlayerDamageIntakeTest, EntryTagsHurtOnceStayTagsEveryStepOthersNever)
         {std::string(Tags::TrailPlayer), Rule::Ignored}, {"Enemy/hitbox", Rule::Ignored},
     };
     pm->MaxPlayerHealth = 1000;
+    // Protection after a hit outlasts a case and is over before the next one starts.
+    pm->InvencibilityTime = 0.3f;
     for (const Case& c : cases) {
         pm->ActPlayerHealth(1000);
         uv::Object* hazard = Hazard(c.tag, 3);
         Seconds(0.2f);  // ten fixed steps; the overlap is found within the first two
+        const int hits = hazard->GetComponent<TestHazard>()->hits;
+        // Only the first hit hurts: the invincibility after it lasts longer than the case.
         const int lost = 1000 - pm->ActPlayerHealth();
         switch (c.rule) {
             case Rule::Entry:
+                EXPECT_EQ(hits, 1) << c.tag;
                 EXPECT_EQ(lost, 3) << c.tag;
                 break;
             case Rule::Stay:
-                EXPECT_GE(lost, 3 * 8) << c.tag;
-                EXPECT_LE(lost, 3 * 10) << c.tag;
-                EXPECT_EQ(lost % 3, 0) << c.tag;
+                EXPECT_GE(hits, 8) << c.tag;
+                EXPECT_LE(hits, 10) << c.tag;
+                EXPECT_EQ(lost, 3) << c.tag;
                 break;
             case Rule::Ignored:
+                EXPECT_EQ(hits, 0) << c.tag;
                 EXPECT_EQ(lost, 0) << c.tag;
                 break;
         }
         world->Destroy(hazard);
-        Frames(2);
+        Seconds(0.2f);
+        ASSERT_TRUE(pm->CanReciveDamage) << c.tag;
     }
 }
 
@@ -240,19 +259,6 @@ TEST_F(PlayerDamageIntakeTest, AttackAreaDamageComesFromTheNearestParentAndMissi
     area->SetParent(enemy);
     Seconds(0.1f);
     EXPECT_EQ(pm->ActPlayerHealth(), 6);
-}
-
-TEST_F(PlayerDamageIntakeTest, HealthStopsAtZeroAndTheDeadTakeNoMoreDamage)
-{
-    pm->ApplyDamage(7);
-    EXPECT_EQ(pm->ActPlayerHealth(), 3);
-    EXPECT_FALSE(pm->isDeath);
-    pm->ApplyDamage(5);
-    EXPECT_EQ(pm->ActPlayerHealth(), 0);
-    EXPECT_TRUE(pm->isDeath);
-    pm->ActPlayerHealth(4);
-    pm->ApplyDamage(1);
-    EXPECT_EQ(pm->ActPlayerHealth(), 4);
 }
 
 TEST_F(PlayerTest, DeathAndFallHideTheWeaponsShowTheCleanCanvasAndEnterTheirState)

@@ -194,7 +194,7 @@ TEST_F(PlayerMovementTest, LeavingRemovesEveryHandlerEntryAdded)
     EXPECT_EQ(p.Movement().started.Count(), moveBefore - 1);
     EXPECT_EQ(p.Pause().started.Count(), pauseBefore - 1);
     uv::input::InjectKey(*world, Key::D, true);
-    Seconds(0.2f);
+    Seconds(0.1f);  // shorter than the dash
     ExpectVec(pc->MovementDirection, {}, "no movement handler while dashing");
 
     pc->EnterMovementState();

@@ -1,5 +1,6 @@
 #pragma once
-// A game manager (so the input service exists) and a player spawned from its template.
+// A game manager (so the input service exists), the lasting session values and a player spawned
+// from its template.
 #include <gtest/gtest.h>
 
 #include "input/InputManager.h"
@@ -21,6 +22,7 @@ protected:
     {
         InputManager::IsTouch = false;
         Spawn("templates/flow/GameManager");
+        Spawn("templates/progress/SessionData");
         player = Spawn("templates/player/Player");
         pc = player->GetComponent<PlayerController>();
         pm = player->GetComponent<PlayerManager>();

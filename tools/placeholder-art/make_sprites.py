@@ -7,7 +7,8 @@ Every sheet is drawn from code, pixel by pixel, so the output is the same on eve
 Sheets (16 pixels per unit, 16 x 16 cells, counted from the top-left corner):
   tiles.png   64 x 32   row 0: floor, floor with cracks, floor with pebbles, wall
                         row 1: wall top, hole, hole edge (floor above), marked floor
-  player.png  64 x 48   rows: facing down, facing up, facing right; columns: stand, walk 1..3
+  player.png  64 x 64   rows: facing down, facing up, facing right; columns: stand, walk 1..3
+                        row 3: stretching (idle), hurt, lying dead, shrunk (falling)
   marker.png  16 x 16   a ringed diamond, for spawn points and trigger areas
 """
 import argparse
@@ -183,10 +184,38 @@ def character(img, ox, oy, facing, step):
 
 
 def player():
-    img = Image(64, 48)
+    img = Image(64, 64)
     for row, facing in enumerate(("down", "up", "right")):
         for step in range(4):
             character(img, step * 16, row * 16, facing, step)
+    skin = (236, 188, 150, 255)
+    # Stretching: standing, both arms raised above the helmet.
+    character(img, 0, 48, "down", 0)
+    img.rect(3, 48 + 8, 1, 3, TRANSPARENT)
+    img.rect(12, 48 + 8, 1, 3, TRANSPARENT)
+    img.rect(3, 48 + 1, 1, 6, skin)
+    img.rect(12, 48 + 1, 1, 6, skin)
+    # Hurt: the standing miner in red.
+    character(img, 16, 48, "down", 0)
+    for y in range(48, 64):
+        for x in range(16, 32):
+            r, g, b, a = img.get(x, y)
+            if a:
+                img.set(x, y, (min(255, r // 2 + 150), g // 3, b // 3, a))
+    # Dead: the standing miner turned on its side, lying on the bottom rows.
+    stand = Image(16, 16)
+    character(stand, 0, 0, "down", 0)
+    for y in range(16):
+        for x in range(16):
+            c = stand.get(x, y)
+            if c[3]:
+                img.set(32 + 15 - y, 48 + 4 + x // 2 + 4, c)
+    # Falling: half size, in the middle of the cell.
+    for y in range(0, 16, 2):
+        for x in range(0, 16, 2):
+            c = stand.get(x, y)
+            if c[3]:
+                img.set(48 + 4 + x // 2, 48 + 4 + y // 2, c)
     return img
 
 

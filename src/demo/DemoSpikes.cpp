@@ -1,0 +1,5 @@
+#include "demo/DemoSpikes.h"
+
+#include "platform/registry.h"
+
+UV_REGISTER_COMPONENT(DemoSpikes);

@@ -1,0 +1,3 @@
+#include "progress/SessionData.h"
+
+UV_REGISTER_COMPONENT(SessionData);
