@@ -134,6 +134,17 @@ int Game::RunWindow()
     }
     // Hidden option for tests and docs: UNDERVEIN_INPUT_SCRIPT=<file> plays scripted mouse and key
     // events through SDL's event queue (see InputScript.h).
+    // UNDERVEIN_FRAME_DELTA=<seconds> steps the world by that fixed delta instead of the measured
+    // frame time, so that a scripted window run repeats.
+    float fixedDelta = 0;
+    if (const char* d = std::getenv("UNDERVEIN_FRAME_DELTA"); d != nullptr && *d != '\0') {
+        char* end = nullptr;
+        fixedDelta = std::strtof(d, &end);
+        if (end == d || *end != '\0' || !(fixedDelta > 0 && fixedDelta <= 1)) {
+            std::fprintf(stderr, "undervein: UNDERVEIN_FRAME_DELTA must be seconds above 0 and at most 1, not '%s'\n", d);
+            return 1;
+        }
+    }
     InputScript script;
     if (const char* p = std::getenv("UNDERVEIN_INPUT_SCRIPT"); p != nullptr && *p != '\0') {
         std::string scriptError;
@@ -182,7 +193,7 @@ int Game::RunWindow()
         });
         if (window->CloseRequested()) break;
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        float dt = fixedDelta > 0 ? fixedDelta : static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
         world_->Step(dt);
         elapsed += dt;

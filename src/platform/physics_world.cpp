@@ -471,6 +471,9 @@ void PhysicsWorld::SyncIn(float dt)
         float r = o.Rotation();
         if (p != bs->pose || r != bs->rotation) {
             b->SetTransform(B2(p), r * kDegToRad);
+            // A move asked for before the object was placed somewhere else started from the old
+            // place: the placement wins.
+            if (p != bs->pose) bs->moveTo.reset();
             bs->pose = p;
             bs->rotation = r;
         }

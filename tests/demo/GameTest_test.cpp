@@ -2,15 +2,10 @@
 // the trigger area's feedback, the position label, and what the window shows.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <array>
 #include <set>
 #include <string>
 
+#include "WindowShot.h"
 #include "demo/DemoMover.h"
 #include "demo/DemoZone.h"
 #include "platform/feedback.h"
@@ -110,47 +105,24 @@ TEST_F(GameTestRoom, EnteringTheZonePlaysItsFeedbackOnce)
 // What the window shows: run the game under Xvfb and look at the picture.
 TEST(GameTestWindow, ScreenshotShowsMapSpriteAndLabel)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const std::filesystem::path shot = std::filesystem::path(UV_BINARY_DIR) / "testdata" / "gametest_window.png";
-    std::filesystem::create_directories(shot.parent_path());
-    std::filesystem::remove(shot);
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 UNDERVEIN_SCREENSHOT='") + shot.string() +
-                                "' UNDERVEIN_SCREENSHOT_FRAME=10 UNDERVEIN_CONTENT_DIR='" UV_SOURCE_DIR
-                                "/content' timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' '" UV_GAME_BINARY
-                                "' --scene GameTest --frames 12 --quiet >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    SDL_Surface* raw = IMG_Load(shot.string().c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError();
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_NE(img, nullptr);
-    auto pixel = [&](int x, int y) {
-        const auto* p = static_cast<const uint8_t*>(img->pixels) + y * img->pitch + x * 4;
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
-    auto count = [&](int x0, int y0, int x1, int y1, auto pred) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) n += pred(pixel(x, y)) ? 1 : 0;
-        }
-        return n;
-    };
-    ASSERT_EQ(img->w, 960);
-    ASSERT_EQ(img->h, 540);
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    auto shot = WindowShot::Take("gametest", "GameTest", 10);
+    ASSERT_TRUE(shot->Ok()) << shot->command;
+    ASSERT_EQ(shot->Width(), 960);
+    ASSERT_EQ(shot->Height(), 540);
     // The label: white text in the top-left corner.
-    EXPECT_GT(count(10, 10, 200, 45, [](auto c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }), 40);
+    EXPECT_GT(shot->Count(10, 10, 200, 45, [](auto c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }), 40);
     // The tile map fills the middle with many colours.
     std::set<int> colours;
     for (int y = 100; y < 440; y += 7) {
         for (int x = 150; x < 800; x += 7) {
-            auto c = pixel(x, y);
+            auto c = shot->Pixel(x, y);
             colours.insert(c[0] << 16 | c[1] << 8 | c[2]);
         }
     }
     EXPECT_GT(colours.size(), 20u);
     // The walker (blue shirt) stands at its spawn point, bottom left of the room.
-    EXPECT_GT(count(180, 360, 260, 430, [](auto c) { return c[2] > 120 && c[2] > c[0] + 40; }), 5);
-    SDL_FreeSurface(img);
+    EXPECT_GT(shot->Count(180, 360, 260, 430, [](auto c) { return c[2] > 120 && c[2] > c[0] + 40; }), 5);
 }
 
 }  // namespace

@@ -743,6 +743,13 @@ TEST_F(PhysicsTest, BodyMovesByVelocityImpulseAndMovePosition)
     EXPECT_NEAR(rb->Position().x, -3, 1e-4f);
     EXPECT_NEAR(rb->Position().y, 4, 1e-4f);
 
+    // A move asked for from the old place loses to a placement made after it.
+    rb->MovePosition(rb->Position() + uv::Vec2{0.1f, 0});
+    o->SetPosition({6, 6});
+    Steps(1);
+    EXPECT_NEAR(rb->Position().x, 6, 1e-4f);
+    EXPECT_NEAR(rb->Position().y, 6, 1e-4f);
+
     // Velocity set before the body is in the world is where it starts.
     uv::Object* bullet = world->CreateObjectInactive("Bullet");
     auto* brb = bullet->AddComponent<uv::Rigidbody>();
