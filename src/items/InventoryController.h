@@ -1,0 +1,30 @@
+#pragma once
+// Base of the screens that show slot arrays: the player's inventory, the store and the storage.
+// Slot widgets talk to their screen through it.
+#include "items/Iinventory.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+
+class InventoryController : public uv::Component {
+public:
+    /// The screen component that draws the slots (an InventoryUIController), by its object.
+    uv::ObjectRef UIController;
+    /// The owner of the slot arrays shown: a component that implements Iinventory.
+    uv::Ref<uv::Component> thisInventory;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("UIController", UIController);
+    }
+
+    /// The owner behind thisInventory, or none.
+    Iinventory* ThisInventory() const { return dynamic_cast<Iinventory*>(thisInventory.Get()); }
+
+    /// A drag over the screen's slots ended.
+    virtual void OnEndDrag() = 0;
+    /// Binds every screen slot to its model element again.
+    virtual void UpdateSlots() = 0;
+    /// True when every general slot holds an item (a stack with room left counts as occupied).
+    virtual bool isInventoryFull() = 0;
+};

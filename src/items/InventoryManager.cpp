@@ -1,0 +1,204 @@
+#include "items/InventoryManager.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "flow/Arguments.h"
+#include "flow/GameManager.h"
+#include "flow/ScriptsTools.h"
+#include "platform/content_error.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+UV_REGISTER_COMPONENT(InventoryManager);
+
+namespace {
+
+using ObserverArgument = uv::AssetRef<InventoryObserver>;
+
+// The game manager adds the inventory manager to its own object, in its place among the services,
+// with the loot observer that every dropped item shares.
+[[maybe_unused]] const bool g_inventoryManagerService = GameManager::RegisterService(
+    GameManager::Service::InventoryManager, "InventoryManager", [](GameManager&, uv::Object& o) {
+        ObserverArgument observer{uv::resources::Load<InventoryObserver>(InventoryObserver::kSharedPath)};
+        ScriptsTools::AddComponent<InventoryManager>(o, observer)->init();
+    });
+
+std::string NameOf(const Item& item)
+{
+    return item.assetPath.empty() ? (item.Name.empty() ? std::string("an item") : item.Name) : item.assetPath;
+}
+
+}  // namespace
+
+InventoryManager::InventoryManager() : inventoryObserver(Arguments<ObserverArgument>::First.value_or(ObserverArgument{})) {}
+
+void InventoryManager::Awake()
+{
+    // Placed in content the manager sets itself up; the game manager calls init itself when it adds
+    // the component in code, and a second init does nothing.
+    init();
+}
+
+void InventoryManager::init()
+{
+    SingletonManager<InventoryManager>::init();
+    Listen();
+}
+
+void InventoryManager::OnEnable()
+{
+    Listen();
+}
+
+void InventoryManager::Listen()
+{
+    if (current() != this || lootListener_) return;
+    if (!inventoryObserver) {
+        uv::log::Warn("InventoryManager: no loot observer; picked-up items cannot reach the inventory");
+        return;
+    }
+    lootListener_ = inventoryObserver->OnItemLoot.Add([this](uv::AssetRef<Item> item, int32_t i) { AddItem(item, i); });
+}
+
+void InventoryManager::OnDestroy()
+{
+    // The observer is a shared asset that outlives the manager: leave no call to a component that
+    // is gone.
+    if (inventoryObserver && lootListener_) inventoryObserver->OnItemLoot.Remove(lootListener_);
+}
+
+int32_t InventoryManager::AddItem(const uv::AssetRef<Item>& item, int32_t i)
+{
+    return CheckInventory(inventory, item, i);
+}
+
+int32_t InventoryManager::AddWeapon(const uv::AssetRef<Weapon>& w)
+{
+    return CheckInventory(WeaponInventory, uv::AssetRef<Item>{w.asset}, 0);
+}
+
+void InventoryManager::AddPickaxe(const uv::AssetRef<Pickaxe>& p)
+{
+    if (PickaxeSlot.empty()) PickaxeSlot.resize(kPickaxeSlots);
+    PickaxeSlot[0] = std::make_shared<InventoryItem>(uv::AssetRef<Item>{p.asset}, 0);
+}
+
+int32_t InventoryManager::AddSafe(const uv::AssetRef<Item>& i, int32_t s)
+{
+    if (ActiveSafeSlots <= 0) return i && s >= 0 ? std::max(s, 1) : 0;
+    // Only the unlocked slots take items, as on the inventory screen.
+    const size_t unlocked = std::min(SafeInventory.size(), static_cast<size_t>(ActiveSafeSlots));
+    return Stack(std::span(SafeInventory).first(unlocked), i, s);
+}
+
+int32_t InventoryManager::CheckInventory(InventorySlots& slots, const uv::AssetRef<Item>& item, int32_t s)
+{
+    return Stack(std::span(slots), item, s);
+}
+
+int32_t InventoryManager::Stack(std::span<std::shared_ptr<InventoryItem>> slots, const uv::AssetRef<Item>& item,
+                                int32_t s)
+{
+    if (!item) {
+        uv::log::Warn("InventoryManager: asked to add no item; nothing added");
+        return 0;
+    }
+    if (s < 0) {
+        uv::log::Error("InventoryManager: asked to add " + std::to_string(s) + " of " + NameOf(*item) +
+                       "; a count below 0 adds nothing");
+        return 0;
+    }
+    const int32_t units = s == 0 ? 1 : s;
+    const int32_t maxStack = item->MaxStack;
+    auto firstEmpty = [&]() { return std::find_if(slots.begin(), slots.end(), IsEmptySlot); };
+    auto placeNew = [&](auto at, int32_t count) {
+        const auto index = static_cast<int32_t>(at - slots.begin());
+        *at = std::make_shared<InventoryItem>(item, index, count);
+    };
+
+    auto partial = std::find_if(slots.begin(), slots.end(), [&](const std::shared_ptr<InventoryItem>& e) {
+        return e != nullptr && e->item.get() == item.get() && e->stack < maxStack;
+    });
+    if (partial != slots.end()) {
+        InventoryItem& entry = **partial;
+        const int64_t total = static_cast<int64_t>(entry.stack) + units;
+        if (total <= maxStack) {
+            entry.AddStack(units);
+            return 0;
+        }
+        entry.FillStack();
+        const auto excess = static_cast<int32_t>(total - maxStack);
+        if (auto empty = firstEmpty(); empty != slots.end()) {
+            placeNew(empty, excess);
+            return 0;
+        }
+        return ReturnToWorld(item, excess);
+    }
+    if (auto empty = firstEmpty(); empty != slots.end()) {
+        placeNew(empty, units);
+        return 0;
+    }
+    return ReturnToWorld(item, units);
+}
+
+int32_t InventoryManager::ReturnToWorld(const uv::AssetRef<Item>& item, int32_t units)
+{
+    uv::log::Info("Player Inventory full");
+    const std::string what = std::to_string(units) + " of " + NameOf(*item);
+    if (!item->itemObject) {
+        uv::log::Error("InventoryManager: no room for " + what + ", and the item has no world object (itemObject); "
+                       "the units are not taken");
+        return units;
+    }
+    uv::Object* player = GetObject().GetWorld().FindWithTag(kPlayerTag);
+    if (player == nullptr) {
+        uv::log::Warn("InventoryManager: no room for " + what + ", and no object tagged \"Player\" to drop it at; "
+                      "the units are not taken");
+        return units;
+    }
+    // Marked as dropped by the player, so the magnet does not pull it straight back in.
+    uv::Json fields = uv::Json::object();
+    fields["wasDrop"] = true;
+    fields["PrevStack"] = units;
+    uv::Json dropped = uv::Json::object();
+    dropped["path"] = "";
+    dropped["component"] = "ItemObject";
+    dropped["fields"] = std::move(fields);
+    const uv::Json overrides = uv::Json::array({std::move(dropped)});
+    uv::SpawnOptions options;
+    options.position = player->Position();
+    options.rotation = 0.0f;
+    options.overrides = &overrides;
+    options.overridesFile = "InventoryManager (item back into the world)";
+    try {
+        uv::Spawn(item->itemObject, options);
+    } catch (const uv::ContentError& e) {
+        uv::log::Error("InventoryManager: no room for " + what + ", and its world object cannot be spawned (" +
+                       e.what() + "); the units are not taken");
+        return units;
+    }
+    return 0;
+}
+
+void InventoryManager::ResetInvetory()
+{
+    inventory = InventorySlots(kGeneralSlots);
+}
+
+bool InventoryManager::InventoryHasSpace(const Item* item) const
+{
+    return std::any_of(inventory.begin(), inventory.end(), [item](const std::shared_ptr<InventoryItem>& e) {
+        return IsEmptySlot(e) || (item != nullptr && e->item.get() == item && e->stack < item->MaxStack);
+    });
+}
+
+void InventoryManager::AddStartingEquipment(const std::array<uv::AssetRef<Weapon>, kWeaponSlots>& weapons,
+                                            const uv::AssetRef<Pickaxe>& pickaxe)
+{
+    for (const auto& weapon : weapons) {
+        if (weapon) AddWeapon(weapon);
+    }
+    if (pickaxe) AddPickaxe(pickaxe);
+}

@@ -1,0 +1,3 @@
+#include "items/InventoryObserver.h"
+
+UV_REGISTER_ASSET(InventoryObserver);
