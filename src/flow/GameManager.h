@@ -7,12 +7,14 @@
 // libraries built on top of this one, so each registers how it is added under its own slot
 // (`RegisterService`, usually from a static initialiser in its source file); `init` walks the
 // slots in their fixed order and skips the ones nobody registered.
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/resources.h"
 
 class GameManager : public uv::Component {
 public:
@@ -21,10 +23,27 @@ public:
     /// Adds one service to the game manager's object and initialises it.
     using ServiceAdder = std::function<void(GameManager& manager, uv::Object& object)>;
 
+    // Settings the inventory takes when the game manager adds it. Their record types belong to the
+    // item library above this one, so they are held as plain assets and the inventory checks them.
+    /// The loot observer every dropped item shares.
+    uv::AssetRef<uv::Asset> DefaultGeneralInvetoryObserver;
+    uv::AssetRef<uv::Asset> DefaultPickaxeInvetoryObserver;
+    uv::AssetRef<uv::Asset> DefaultWeaponInvetoryObserver;
+    uv::AssetRef<uv::Asset> DefaultSpecialInvetoryObserver;
+    /// The pickaxe and the two weapons a new game starts with.
+    uv::AssetRef<uv::Asset> DefaultPickaxe;
+    std::array<uv::AssetRef<uv::Asset>, 2> DefalutWeapons;
+
     template <class V>
     void fields(V& v)
     {
         v("_isPause", _isPause);
+        v("DefaultGeneralInvetoryObserver", DefaultGeneralInvetoryObserver);
+        v("DefaultPickaxeInvetoryObserver", DefaultPickaxeInvetoryObserver);
+        v("DefaultWeaponInvetoryObserver", DefaultWeaponInvetoryObserver);
+        v("DefaultSpecialInvetoryObserver", DefaultSpecialInvetoryObserver);
+        v("DefaultPickaxe", DefaultPickaxe);
+        v("DefalutWeapons", DefalutWeapons);
     }
 
     /// The current game manager, or none.

@@ -20,10 +20,26 @@ using ObserverArgument = uv::AssetRef<InventoryObserver>;
 // The game manager adds the inventory manager to its own object, in its place among the services,
 // with the loot observer that every dropped item shares.
 [[maybe_unused]] const bool g_inventoryManagerService = GameManager::RegisterService(
-    GameManager::Service::InventoryManager, "InventoryManager", [](GameManager&, uv::Object& o) {
-        ObserverArgument observer{uv::resources::Load<InventoryObserver>(InventoryObserver::kSharedPath)};
+    GameManager::Service::InventoryManager, "InventoryManager", [](GameManager& gm, uv::Object& o) {
+        ObserverArgument observer{std::dynamic_pointer_cast<InventoryObserver>(gm.DefaultGeneralInvetoryObserver.asset)};
+        if (!observer) {
+            if (gm.DefaultGeneralInvetoryObserver) {
+                uv::log::Error("GameManager: DefaultGeneralInvetoryObserver is not an InventoryObserver; using " +
+                               std::string(InventoryObserver::kSharedPath));
+            }
+            observer.asset = uv::resources::Load<InventoryObserver>(InventoryObserver::kSharedPath);
+        }
         ScriptsTools::AddComponent<InventoryManager>(o, observer)->init();
     });
+
+// A game-manager setting of a record kind, or none (with an error when it holds another kind).
+template <class T>
+uv::AssetRef<T> Setting(const uv::AssetRef<uv::Asset>& asset, const char* field)
+{
+    uv::AssetRef<T> out{std::dynamic_pointer_cast<T>(asset.asset)};
+    if (asset && !out) uv::log::Error(std::string("GameManager: ") + field + " '" + asset->assetPath + "' is of another kind");
+    return out;
+}
 
 std::string NameOf(const Item& item)
 {
@@ -50,6 +66,12 @@ void InventoryManager::init()
 void InventoryManager::OnEnable()
 {
     Listen();
+    // The starting equipment of the game manager, given on activation (a loaded save overwrites it).
+    GameManager* gm = GameManager::current();
+    if (current() != this || gm == nullptr) return;
+    AddStartingEquipment({Setting<Weapon>(gm->DefalutWeapons[0], "DefalutWeapons[0]"),
+                          Setting<Weapon>(gm->DefalutWeapons[1], "DefalutWeapons[1]")},
+                         Setting<Pickaxe>(gm->DefaultPickaxe, "DefaultPickaxe"));
 }
 
 void InventoryManager::Listen()

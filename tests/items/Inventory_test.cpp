@@ -368,7 +368,7 @@ TEST_F(InventoryServiceTest, AddedAfterTheInterfaceAndBeforeTheInputWithTheShare
     uv::Object* gm = Spawn("templates/flow/GameManager");
 
     const auto& components = gm->Components();
-    ASSERT_EQ(components.size(), 4u);
+    ASSERT_GE(components.size(), 4u);  // the level progress may follow
     EXPECT_NE(dynamic_cast<UIManager*>(components[1].get()), nullptr);
     auto* inventory = dynamic_cast<InventoryManager*>(components[2].get());
     ASSERT_NE(inventory, nullptr);
@@ -383,6 +383,39 @@ TEST_F(InventoryServiceTest, AddedAfterTheInterfaceAndBeforeTheInputWithTheShare
     ASSERT_FALSE(IsEmptySlot(inventory->Inventory()[0]));
     EXPECT_EQ(inventory->Inventory()[0]->item.get(), ore.get());
     EXPECT_EQ(inventory->Inventory()[0]->stack, 3);
+}
+
+TEST_F(InventoryServiceTest, TheGameManagersSettingsGiveTheObserverAndTheStartingEquipment)
+{
+    const uv::Json overrides = uv::Json::parse(R"([{"path": "", "component": "GameManager", "fields": {
+        "DefaultGeneralInvetoryObserver": "data/inventory/InventoryObserver",
+        "DefaultPickaxe": "data/items/pickaxes/IronPickaxe",
+        "DefalutWeapons": ["data/items/weapons/melee/RustySword", "data/items/weapons/range/Pistol"]}}])");
+    uv::SpawnOptions options;
+    options.overrides = &overrides;
+    Spawn("templates/flow/GameManager", options);
+    InventoryManager* inventory = InventoryManager::current();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_FALSE(IsEmptySlot(inventory->WeaponInventory[0]));
+    ASSERT_FALSE(IsEmptySlot(inventory->WeaponInventory[1]));
+    EXPECT_EQ(inventory->WeaponInventory[0]->item->assetPath, "data/items/weapons/melee/RustySword");
+    EXPECT_EQ(inventory->WeaponInventory[1]->item->assetPath, "data/items/weapons/range/Pistol");
+    ASSERT_FALSE(IsEmptySlot(inventory->PickaxeSlot[0]));
+    EXPECT_EQ(inventory->PickaxeSlot[0]->item->assetPath, "data/items/pickaxes/IronPickaxe");
+    EXPECT_TRUE(IsEmptySlot(inventory->Inventory()[0]));
+}
+
+TEST_F(InventoryServiceTest, AStartingWeaponOfTheWrongKindIsReportedAndLeftOut)
+{
+    const uv::Json overrides = uv::Json::parse(R"([{"path": "", "component": "GameManager", "fields": {
+        "DefalutWeapons": ["data/items/ores/Lowrone", null]}}])");
+    uv::SpawnOptions options;
+    options.overrides = &overrides;
+    uv::log::Capture log;
+    Spawn("templates/flow/GameManager", options);
+    EXPECT_TRUE(log.Contains("DefalutWeapons[0] 'data/items/ores/Lowrone' is of another kind"));
+    EXPECT_TRUE(IsEmptySlot(InventoryManager::current()->WeaponInventory[0]));
+    EXPECT_TRUE(IsEmptySlot(InventoryManager::current()->PickaxeSlot[0]));
 }
 
 // ---- The item event ---------------------------------------------------------------------------
