@@ -42,39 +42,79 @@ void NavGrid::Withdraw(Object& root)
     roots_.erase(std::remove(roots_.begin(), roots_.end(), ref), roots_.end());
 }
 
-Object* NavGrid::CurrentRoot() const
+NavGrid::Built& NavGrid::BuiltFor(Object& root)
 {
+    for (auto& b : built_) {
+        if (b->root.Get() == &root) {
+            if (b->frame.Id() && !b->frame) {
+                Build(*b, root, walkTag, blockTags);
+                ++version_;
+            }
+            return *b;
+        }
+    }
+    built_.push_back(std::make_unique<Built>());
+    Build(*built_.back(), root, walkTag, blockTags);
+    ++version_;
+    return *built_.back();
+}
+
+bool NavGrid::Refresh()
+{
+    const size_t before = built_.size();
+    std::erase_if(built_, [this](const std::unique_ptr<Built>& b) {
+        Object* o = b->root.Get();
+        bool offered = std::find(roots_.begin(), roots_.end(), b->root) != roots_.end();
+        bool gone = o == nullptr || o->IsDestroying() || !offered;
+        if (gone && current_ == b.get()) current_ = nullptr;
+        return gone;
+    });
+    if (built_.size() != before) ++version_;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
         Object* o = it->Get();
-        if (o != nullptr && o->ActiveInHierarchy() && !o->IsDestroying()) return o;
+        if (o != nullptr && o->ActiveInHierarchy() && !o->IsDestroying()) {
+            current_ = &BuiltFor(*o);
+            return true;
+        }
     }
-    return nullptr;
+    current_ = nullptr;
+    return false;
 }
 
 bool NavGrid::Ready()
 {
-    Object* root = CurrentRoot();
-    if (root == nullptr) {
-        if (builtRoot_.Id() || frame_.Id()) {
-            builtRoot_ = nullptr;
-            frame_ = nullptr;
-            grid_ = WalkGrid();
-            ++version_;
-        }
-        return false;
-    }
-    if (root != builtRoot_.Get() || (frame_.Id() && !frame_)) {
-        Rebuild(*root);
-        ++version_;
-    }
-    return static_cast<bool>(frame_);
+    return Refresh() && static_cast<bool>(current_->frame);
 }
 
-void NavGrid::Rebuild(Object& root)
+bool NavGrid::Holds(const Built& b, Vec2 p) const
 {
-    builtRoot_ = root;
-    frame_ = nullptr;
-    grid_ = WalkGrid();
+    const Tilemap* f = b.frame.Get();
+    if (f == nullptr || !Finite(p)) return false;
+    Vec2 local = f->GetObject().InverseTransformPoint(p);
+    Cell c = FloorCell({local.x / f->CellSize().x, local.y / f->CellSize().y});
+    return c.x >= 0 && c.y >= 0 && c.x < f->Width() && c.y < f->Height();
+}
+
+bool NavGrid::ReadyAt(Vec2 p)
+{
+    if (!Refresh()) return false;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+        Object* o = it->Get();
+        if (o == nullptr || !o->ActiveInHierarchy() || o->IsDestroying()) continue;
+        Built& b = BuiltFor(*o);
+        if (Holds(b, p)) {
+            current_ = &b;
+            return true;
+        }
+    }
+    return static_cast<bool>(current_->frame);
+}
+
+void NavGrid::Build(Built& b, Object& root, const std::string& walkTag, const std::vector<std::string>& blockTags)
+{
+    b.root = root;
+    b.frame = nullptr;
+    b.grid = WalkGrid();
     std::vector<Tilemap*> walk, block;
     for (Tilemap* t : root.GetComponentsInChildren<Tilemap>()) {
         const std::string& tag = t->GetObject().Tag();
@@ -94,40 +134,44 @@ void NavGrid::Rebuild(Object& root)
             walkable[static_cast<size_t>(y) * static_cast<size_t>(frame.Width()) + static_cast<size_t>(x)] = ok ? 1 : 0;
         }
     }
-    grid_ = WalkGrid(frame.Width(), frame.Height(), std::move(walkable));
-    frame_ = &frame;
+    b.grid = WalkGrid(frame.Width(), frame.Height(), std::move(walkable));
+    b.frame = &frame;
 }
 
 Vec2 NavGrid::ToGrid(Vec2 world) const
 {
-    const Tilemap& f = *frame_.Get();
+    const Tilemap& f = *current_->frame.Get();
     Vec2 local = f.GetObject().InverseTransformPoint(world);
     return {local.x / f.CellSize().x, local.y / f.CellSize().y};
 }
 
 Vec2 NavGrid::ToWorld(Vec2 grid) const
 {
-    const Tilemap& f = *frame_.Get();
+    const Tilemap& f = *current_->frame.Get();
     return f.GetObject().TransformPoint({grid.x * f.CellSize().x, grid.y * f.CellSize().y});
 }
 
 Cell NavGrid::WorldToCell(Vec2 world)
 {
-    if (!Ready()) return {};
+    if (!ReadyAt(world)) return {};
     return FloorCell(ToGrid(world));
 }
 
 Vec2 NavGrid::CellCenter(Cell cell)
 {
-    if (!Ready()) return {};
+    // The cell of the grid used last (the one of the point the cell came from).
+    if (current_ == nullptr ? !Ready() : !current_->frame) return {};
     return ToWorld({static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f});
 }
 
-bool NavGrid::WalkableAt(Vec2 world) { return Ready() && Finite(world) && grid_.Walkable(FloorCell(ToGrid(world))); }
+bool NavGrid::WalkableAt(Vec2 world)
+{
+    return ReadyAt(world) && current_->grid.Walkable(FloorCell(ToGrid(world)));
+}
 
 Vec2 NavGrid::HalfExtent(float radius) const
 {
-    const Tilemap& f = *frame_.Get();
+    const Tilemap& f = *current_->frame.Get();
     Vec2 scale = f.GetObject().LossyScale();
     Vec2 half{std::fabs(radius / (f.CellSize().x * scale.x)), std::fabs(radius / (f.CellSize().y * scale.y))};
     return Finite(half) ? half : Vec2{};
@@ -135,25 +179,26 @@ Vec2 NavGrid::HalfExtent(float radius) const
 
 bool NavGrid::Clear(Vec2 a, Vec2 b, float radius)
 {
-    return Ready() && Finite(a) && Finite(b) && grid_.Clear(ToGrid(a), ToGrid(b), HalfExtent(radius));
+    return Finite(a) && Finite(b) && ReadyAt(a) && current_->grid.Clear(ToGrid(a), ToGrid(b), HalfExtent(radius));
 }
 
 std::optional<NavPath> NavGrid::FindPath(Vec2 from, Vec2 to, float radius)
 {
-    if (!Ready() || !Finite(from) || !Finite(to)) return std::nullopt;
+    if (!Finite(from) || !Finite(to) || !ReadyAt(from)) return std::nullopt;
+    const WalkGrid& grid = current_->grid;
     Vec2 half = HalfExtent(radius);
     Vec2 gf = ToGrid(from), gt = ToGrid(to);
-    std::optional<Cell> start = grid_.NearestWalkable(gf, 2);
+    std::optional<Cell> start = grid.NearestWalkable(gf, 2);
     if (!start) return std::nullopt;
     Cell raw = FloorCell(gt);
-    Cell goal = grid_.Walkable(raw) ? raw : grid_.NearestWalkable(gt, 2).value_or(raw);
+    Cell goal = grid.Walkable(raw) ? raw : grid.NearestWalkable(gt, 2).value_or(raw);
     bool partial = false;
-    std::vector<Cell> cells = grid_.FindCells(*start, goal, &partial);
+    std::vector<Cell> cells = grid.FindCells(*start, goal, &partial);
     partial = partial || !(goal == raw);
     Vec2 end = partial ? Vec2{static_cast<float>(cells.back().x) + 0.5f, static_cast<float>(cells.back().y) + 0.5f} : gt;
     NavPath path;
     path.partial = partial;
-    for (Vec2 c : grid_.Smooth(gf, cells, end, half)) path.corners.push_back(ToWorld(c));
+    for (Vec2 c : grid.Smooth(gf, cells, end, half)) path.corners.push_back(ToWorld(c));
     return path;
 }
 

@@ -14,6 +14,7 @@
 // finds a new path. It does nothing while no map offers a grid.
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,8 +74,10 @@ struct NavPath {
     bool partial = false;
 };
 
-/// The navigation grid of a world (World::Service<NavGrid>()). Maps offer their root objects; the
-/// grid is built from the tile layers under the most recently offered root that is still active.
+/// The navigation grid of a world (World::Service<NavGrid>()). Maps offer their root objects; each
+/// active root gets a grid from its tile layers. A query about a point uses the grid of the map that
+/// holds the point (a scene may hold several floors side by side); other queries, and points on no
+/// map, use the most recently offered root that is still active.
 class NavGrid {
 public:
     /// Tag of the walkable layers and of the layers that block them.
@@ -102,19 +105,30 @@ public:
     /// touching a blocked cell (false without a grid).
     bool Clear(Vec2 a, Vec2 b, float radius = 0);
     /// The grid in cell space (valid while Ready()).
-    const WalkGrid& Grid() const { return grid_; }
+    const WalkGrid& Grid() const { return current_ != nullptr ? current_->grid : empty_; }
 
 private:
-    Object* CurrentRoot() const;
-    void Rebuild(Object& root);
+    struct Built {
+        ObjectRef root;
+        Ref<Tilemap> frame;  // the walkable layer whose cells are the grid's
+        WalkGrid grid;
+    };
+    /// Drops the grids of roots that are gone and (re)builds those whose frame went; false when no
+    /// active root is left.
+    bool Refresh();
+    /// Makes the grid of the map holding `p` current (the most recent active one when none holds it).
+    bool ReadyAt(Vec2 p);
+    Built& BuiltFor(Object& root);
+    static void Build(Built& b, Object& root, const std::string& walkTag, const std::vector<std::string>& blockTags);
+    bool Holds(const Built& b, Vec2 p) const;
     Vec2 ToGrid(Vec2 world) const;
     Vec2 ToWorld(Vec2 grid) const;
     Vec2 HalfExtent(float radius) const;
 
     std::vector<ObjectRef> roots_;
-    ObjectRef builtRoot_;
-    Ref<Tilemap> frame_;  // the walkable layer whose cells are the grid's
-    WalkGrid grid_;
+    std::vector<std::unique_ptr<Built>> built_;
+    Built* current_ = nullptr;
+    WalkGrid empty_;
     uint32_t version_ = 0;
 };
 

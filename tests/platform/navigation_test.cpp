@@ -387,3 +387,27 @@ TEST_F(NavTest, TiledMapOffersItsWalkableLayerWhileActive)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavTest, FloorsSideBySideEachFindTheirPathsOnTheirOwnMap)
+{
+    // Two floors of one scene, 20 units apart; the second was offered last. A path on the first
+    // floor goes around the first floor's wall, one on the second floor straight across.
+    Map({"#####", "#.#.#", "#.#.#", "#...#", "#####"}, {0, 0});
+    Map({"#####", "#...#", "#...#", "#...#", "#####"}, {20, 0});
+    auto& grid = world->Service<uv::NavGrid>();
+    auto first = grid.FindPath({1.5f, 3.5f}, {3.5f, 3.5f});
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->partial);
+    EXPECT_GE(first->corners.size(), 3u) << "around the first floor's wall";
+    for (uv::Vec2 c : first->corners) EXPECT_LT(c.x, 5) << "the path stays on the first floor";
+    auto second = grid.FindPath({21.5f, 3.5f}, {23.5f, 3.5f});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->corners.size(), 1u) << "straight across the open second floor";
+    EXPECT_TRUE(grid.WalkableAt({1.5f, 2.5f}));
+    EXPECT_FALSE(grid.WalkableAt({2.5f, 2.5f})) << "the first floor's wall";
+    EXPECT_TRUE(grid.WalkableAt({22.5f, 2.5f}));
+}
+
+}  // namespace
