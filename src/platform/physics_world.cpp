@@ -759,17 +759,27 @@ bool PhysicsWorld::Alive(const Event& e) const
 
 void PhysicsWorld::Deliver(const Event& e)
 {
-    // A party gets an Exit only after it got the Enter: a call to one side may end the pair before
-    // the other side heard of it.
     if (!Alive(e)) return;
-    if (e.call == Call::Enter) pairs_[static_cast<size_t>(e.pairIndex)].enteredA = true;
+    if (e.call == Call::Enter) {
+        // Both parties of a meeting hear of it, even when the first one's call ends it (a bullet
+        // that goes back to its pool on impact must still hurt what it hit). The Exit that such an
+        // ending queues waits until both have heard the Enter.
+        BeginChange();
+        Pair& p = pairs_[static_cast<size_t>(e.pairIndex)];
+        p.enteredA = true;
+        p.enteredB = true;
+        DeliverSide(e, true);
+        DeliverSide(e, false, true);
+        EndChange();
+        return;
+    }
+    // A party gets an Exit only after it got the Enter.
     if (e.call != Call::Exit || e.toA) DeliverSide(e, true);
     if (!Alive(e)) return;
-    if (e.call == Call::Enter) pairs_[static_cast<size_t>(e.pairIndex)].enteredB = true;
     if (e.call != Call::Exit || e.toB) DeliverSide(e, false);
 }
 
-void PhysicsWorld::DeliverSide(const Event& e, bool sideA)
+void PhysicsWorld::DeliverSide(const Event& e, bool sideA, bool evenIfEnded)
 {
     Collider* self = sideA ? e.a : e.b;
     Collider* other = sideA ? e.b : e.a;
@@ -794,7 +804,7 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA)
         for (size_t i = 0;; ++i) {
             Object* o = world_->Resolve(id);
             if (o == nullptr || i >= o->Components().size() || !ReallyActive(*o)) break;
-            if (!Alive(e)) return;
+            if (!evenIfEnded && !Alive(e)) return;
             Component* c = o->Components()[i].get();
             if (!c->IsActiveAndEnabled()) continue;
             switch (e.call) {

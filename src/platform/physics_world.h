@@ -179,7 +179,8 @@ private:
     Event MakeEvent(const Pair& p, Call call, int index) const;
     void Deliver(const Event& e);
     bool Alive(const Event& e) const;
-    void DeliverSide(const Event& e, bool sideA);
+    /// `evenIfEnded`: deliver though the pair ended meanwhile (the second party of an Enter).
+    void DeliverSide(const Event& e, bool sideA, bool evenIfEnded = false);
     void FlushExits();
 
     World* world_ = nullptr;

@@ -815,3 +815,36 @@ TEST_F(PhysicsTest, ContentSetsTheFieldsAndRejectsBadValues)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, APartyThatLeavesOnEntryStillLetsTheOtherHearTheEnterThenTheExit)
+{
+    // A bullet goes back to its pool (inactive) the moment it touches: what it hit must still
+    // hear of the hit, and then of the end of the touch, in that order.
+    for (bool bulletFirst : {true, false}) {
+        log.clear();
+        uv::Object* target = Make(bulletFirst ? "Target" : "Target2", {0, 0}, "Player/HitBox");
+        Circle(target, 0.5f, true);
+        Record(target, "target");
+        uv::Object* bullet = Make("Bullet", bulletFirst ? Vec2{-2, 0} : Vec2{2, 0}, "Enemy/Bullet");
+        Body(bullet, BodyType::Kinematic, bulletFirst ? Vec2{10, 0} : Vec2{-10, 0});
+        Circle(bullet, 0.1f, true);
+        Record(bullet, "bullet")->then = [bullet](const std::string& what, uv::Collider&) {
+            if (what == "Enter") bullet->SetActive(false);
+        };
+        Steps(20);
+        ASSERT_EQ(Count("target", "Enter"), 1) << bulletFirst;
+        EXPECT_EQ(Count("target", "Exit"), 1) << bulletFirst;
+        const auto calls = Of("target");
+        ASSERT_EQ(calls.size(), 2u) << bulletFirst;
+        EXPECT_EQ(calls[0].what, "Enter");
+        EXPECT_EQ(calls[1].what, "Exit");
+        EXPECT_EQ(Count("bullet", "Enter"), 1);
+        world->Destroy(target);
+        world->Destroy(bullet);
+        Steps(1);
+    }
+}
+
+}  // namespace
