@@ -12,6 +12,8 @@
 #include "platform/render.h"
 #include "platform/world.h"
 #include "player/IDamageSource.h"
+#include "vocabulary/IEnemyEntity.h"
+#include "vocabulary/IEnemyFloor.h"
 #include "player/PlayerManager.h"
 
 UV_REGISTER_COMPONENT(PlayerController);
@@ -37,6 +39,9 @@ PlayerController::PlayerController()
     _StoreState = std::make_unique<PlayerStore>();
     _PauseState = std::make_unique<PlayerPause>();
     _UltiState = std::make_unique<PlayerUlti>();
+    // The states that own the equipment may be asked to equip before they are first entered.
+    _playerMining->PC = this;
+    _playerAttacking->PC = this;
 }
 
 PlayerController::~PlayerController() = default;
@@ -52,6 +57,11 @@ void PlayerController::operations(uv::Operations<PlayerController>& ops)
     ops.Add("EnterFallState", &PlayerController::EnterFallState);
     ops.Add("EnterCinematicMode", &PlayerController::EnterCinematicMode);
     ops.Add("AlertLadder", &PlayerController::AlertLadder);
+    ops.Add("UpdateActWeapon", &PlayerController::UpdateActWeapon);
+    ops.Add("UpdatePickaxe", &PlayerController::UpdatePickaxe);
+    ops.Add("SetAttackWindow", &PlayerController::SetAttackWindow);
+    ops.Add("SetMiningWindow", &PlayerController::SetMiningWindow);
+    ops.Add("CloseHitWindows", &PlayerController::CloseHitWindows);
 }
 
 void PlayerController::ActState(IPlayerState* state)
@@ -79,6 +89,8 @@ void PlayerController::OnEnable()
     } else {
         uv::log::Warn("PlayerController: no InputManager, the player gets no input");
     }
+    UpdateActWeapon();
+    UpdatePickaxe();
     if (auto* f = WalkFeedback.Get()) f->Initialization();
     if (auto* f = RunFeedback.Get()) f->Initialization();
 }
@@ -98,6 +110,7 @@ void PlayerController::OnDestroy()
 void PlayerController::Start()
 {
     canAttack = true;
+    RefreshHeldTool();
 }
 
 void PlayerController::Update()
@@ -113,10 +126,23 @@ void PlayerController::FixedUpdate()
 
 void PlayerController::AimStep()
 {
-    // Enemy targeting comes with the enemies; until then the aim follows the movement input.
-    if (MovementDirection.Length() > 0.01f) {
-        lookdir = std::atan2(MovementDirection.y, MovementDirection.x) * kRadToDeg;
+    const bool moving = MovementDirection.Length() > 0.01f;
+    if (closestEnemyController == nullptr) {
+        if (moving) lookdir = std::atan2(MovementDirection.y, MovementDirection.x) * kRadToDeg;
+        return;
     }
+    uv::Object* point = _playerAttacking->ShootingPoint.Get();
+    uv::Object* target = closestEnemyController->Target().Get();
+    if (point == nullptr || target == nullptr) return;
+    const uv::Vec2 d = target->Position() - point->Position();
+    lookdir = std::atan2(d.y, d.x) * kRadToDeg;
+    if (moving) onCLosestEnemylookdir = std::atan2(MovementDirection.y, MovementDirection.x) * kRadToDeg;
+}
+
+void PlayerController::RefreshTarget()
+{
+    if (actLEM == nullptr || ActToolType != AttackType::Range) return;
+    closestEnemyController = actLEM->ClosestEnemyController(GetObject().Position(), maxCloseDist);
 }
 
 void PlayerController::EnterMovementState()
@@ -134,13 +160,13 @@ void PlayerController::EnterDamageState()
 
 void PlayerController::EnterAttackingState()
 {
-    if (_playerAttacking->ActWeapon == nullptr) return;
+    if (_playerAttacking->ActWeapon() == nullptr) return;
     ActState(_playerAttacking.get());
 }
 
 void PlayerController::EnterMinningState()
 {
-    if (_playerMining->ActPickaxe == nullptr) return;
+    if (_playerMining->ActPickaxe() == nullptr) return;
     ActState(_playerMining.get());
 }
 
@@ -168,13 +194,6 @@ void PlayerController::EnterCinematicMode()
 {
     ActState(_CinematicState.get());
     MovementDirection = {};
-}
-
-void PlayerController::SwapWeapons(const uv::input::CallbackContext&)
-{
-    // The weapon slots live in the inventory, which is not built yet: nothing to swap between.
-    if (_actState == _CinematicState.get()) return;
-    uv::log::Info("SwapWeapons: no weapon inventory yet");
 }
 
 void PlayerController::Menu(const uv::input::CallbackContext&)

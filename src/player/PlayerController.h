@@ -2,8 +2,11 @@
 // The component on the player's object that owns the player's state machine: it creates one object
 // of every player state, keeps the current one, forwards the per-frame and fixed-step calls to it
 // and performs the switch between states. It also turns the movement direction into the aim
-// direction every frame, turns the hits that the player's colliders receive into damage, and
-// supplies the weapon-swap, menu, pause and use handlers the states add to their inputs.
+// direction every frame, turns the hits that the player's colliders receive into damage, equips
+// the weapons and the pickaxe of the inventory, opens the swing areas' hit windows for the
+// animations, and supplies the weapon-swap, menu, pause and use handlers the states add to their
+// inputs.
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "platform/math.h"
 #include "platform/registry.h"
 #include "platform/routine.h"
+#include "platform/ui.h"
 #include "player/Attacking.h"
 #include "vocabulary/GameVocabulary.h"
 #include "player/IPlayerState.h"
@@ -35,6 +39,7 @@
 
 class InputManager;
 class IEnemyEntity;
+class IEnemyFloor;
 
 namespace uv {
 class Rigidbody;
@@ -72,11 +77,18 @@ public:
     int32_t DashStamina = 0;
     /// The targeted enemy, or none.
     IEnemyEntity* closestEnemyController = nullptr;
+    /// The floor the player is on (set by the floors), or none.
+    IEnemyFloor* actLEM = nullptr;
     float maxCloseDist = 0;
     bool canAttack = true;
     AttackType ActToolType = AttackType::none;
     AttackType ActWeaponType = AttackType::none;
     uv::ObjectRef WeaponsParent;
+    /// The reload progress ring.
+    uv::Ref<uv::Image> ReloadCircle;
+    /// Declared for the weapon swap and the weapons; nothing plays them yet.
+    uv::Ref<uv::FeedbackPlayer> SwapWeaponFeedback;
+    uv::Ref<uv::FeedbackPlayer> WeaponsFeedback;
 
     std::unique_ptr<PlayerMovement> _playerMovementState;
     std::unique_ptr<PlayerDeath> _playerDeath;
@@ -120,7 +132,12 @@ public:
         v("ActToolType", ActToolType);
         v("ActWeaponType", ActWeaponType);
         v("WeaponsParent", WeaponsParent);
+        v("ReloadCircle", ReloadCircle);
+        v("SwapWeaponFeedback", SwapWeaponFeedback);
+        v("WeaponsFeedback", WeaponsFeedback);
         v("_playerMovementState", *_playerMovementState);
+        v("_playerMining", *_playerMining);
+        v("_playerAttacking", *_playerAttacking);
         v("_InBaseState", *_InBaseState);
         v("_playerDash", *_playerDash);
         v("_playerDamage", *_playerDamage);
@@ -149,6 +166,37 @@ public:
     void EnterFallState();
     void EnterCinematicMode();
 
+    /// Equips a weapon: a pickaxe goes to the mining state, anything else (or none) to the attacking
+    /// state.
+    void ChangePlayerWeapon(const uv::AssetRef<Weapon>& weapon);
+    /// Forgets the stored weapon of a kind (the visuals stay until the next weapon change); a
+    /// pickaxe is taken away; none does nothing.
+    void ChangePlayerWeapon(AttackType type);
+    /// Re-reads the equipped weapon from the inventory's weapon slots (after activation and when
+    /// the inventory screen moved a weapon).
+    void UpdateActWeapon();
+    /// Equips the pickaxe of the inventory's pickaxe slot when none is equipped.
+    void UpdatePickaxe();
+    /// The tool in hand: the pickaxe, the equipped weapon, or none.
+    Weapon* GetActTool() const;
+    /// The weapon in a weapon slot of the inventory (none for an empty slot or no inventory).
+    uv::AssetRef<Weapon> WeaponInSlot(size_t slot) const;
+    /// The dash entry of the states that allow a dash: with CanDash and more stamina than the
+    /// dash costs, the cost is spent and the dash starts.
+    void DashEntry();
+    /// ActMovementSpeed = BaseMovementSpeed × factor (the speed factor of the tool held or used).
+    static void SetSpeedFactor(float factor);
+    /// The swing blur: spawned under the player's sprite and kept in Blur, or destroyed (and, with
+    /// `clear`, forgotten).
+    void ShowBlur(const uv::TemplateRef& blur);
+    void DestroyBlur(bool clear = true);
+    /// Hit windows, opened and closed by the swing animations' frame events: the collider of the
+    /// melee attack area and of the pickaxe's area.
+    void SetAttackWindow(bool open);
+    void SetMiningWindow(bool open);
+    /// Closes both (every other animation starts with this, so a swing cut short leaves no area on).
+    void CloseHitWindows();
+
     /// Input handlers the states add to their actions.
     void SwapWeapons(const uv::input::CallbackContext& context);
     void Menu(const uv::input::CallbackContext& context);
@@ -158,8 +206,12 @@ public:
     /// Shows or hides the ladder-nearby alert.
     void AlertLadder(bool show);
 
-    /// The aim step of every frame (before the current state's FrameUpdate).
+    /// The aim step of every frame (before the current state's FrameUpdate): along the movement, or
+    /// from the shooting point towards the targeted enemy.
     void AimStep();
+    /// With a gun in hand on a floor: the closest living enemy within maxCloseDist becomes the
+    /// target (the movement and attacking states call it every frame).
+    void RefreshTarget();
     /// The damage intake for a collider entering (`entry`) or staying inside the player's area.
     void TakeHit(uv::Collider& other, bool entry);
 
@@ -180,6 +232,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Equipping on activation runs before the player manager on this object is awake, and its
+    /// start-up resets the movement speed: the held tool's speed factor and the gun's magazine
+    /// display are applied again when the controller first runs.
+    void RefreshHeldTool();
+
     IPlayerState* _actState = nullptr;
     uv::Ref<InputManager> touchSource_;
     // Colliders that already hurt the player in the current fixed step: one collider touching both

@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "player/PlayerController.h"
+#include "progress/MineProgressState.h"
 #include "progress/SessionData.h"
 
 UV_REGISTER_COMPONENT(PlayerManager);
@@ -76,6 +77,14 @@ void PlayerManager::OnEnable()
     unpauseListener_ = PauseManager::UnPauseRequested().Add([this] {
         if (isPause) OpenPause();
     });
+}
+
+void PlayerManager::Start()
+{
+    // An interrupted mine run is resumed where it was saved.
+    if (MineProgressState* mine = MineProgressState::current(); mine != nullptr && mine->UseMineProgress) {
+        mine->LoadMineState();
+    }
 }
 
 void PlayerManager::OnDisable()

@@ -252,6 +252,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnCollisionEnter(const uv::Collision& collision) override;

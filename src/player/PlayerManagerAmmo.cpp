@@ -11,7 +11,7 @@
 const RangeWeapon* PlayerManager::HeldRangeWeapon() const
 {
     if (PC == nullptr) return nullptr;
-    return dynamic_cast<const RangeWeapon*>(PC->_playerAttacking->ActWeapon);
+    return dynamic_cast<const RangeWeapon*>(PC->_playerAttacking->ActWeapon());
 }
 
 std::string PlayerManager::GunAmmoLabel() const

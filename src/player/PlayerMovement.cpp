@@ -49,12 +49,7 @@ void PlayerMovement::EnterMinning(const CallbackContext&)
 
 void PlayerMovement::EnterDash(const CallbackContext&)
 {
-    PlayerManager* pm = PlayerManager::current();
-    if (PC == nullptr || pm == nullptr) return;
-    if (PC->CanDash && PC->DashStamina < pm->ActPlayerStamina()) {
-        pm->ReduceStamina(PC->DashStamina);
-        PC->ActState(PC->_playerDash.get());
-    }
+    if (PC != nullptr) PC->DashEntry();
 }
 
 void PlayerMovement::OnEnterState(PlayerController& controller)
@@ -110,26 +105,38 @@ void PlayerMovement::OnExitState()
 
 void PlayerMovement::PhysicsUpdate()
 {
-    if (PC == nullptr) return;
+    if (PC != nullptr) StepBody(*PC);
+}
+
+void PlayerMovement::StepBody(PlayerController& pc)
+{
     // The touch joystick drives the player only once it has been touched after the last keyboard
     // or gamepad movement, so an untouched joystick never holds a desktop player still.
     if (InputManager* input = InputManager::current(); input != nullptr && input->MovementTakenByTouch()) {
-        Move(PC->TouchMove.x, PC->TouchMove.y);
+        pc.MovementDirection = MapMovement(pc.TouchMove);
     }
     PlayerManager* pm = PlayerManager::current();
     const float speed = pm != nullptr ? pm->ActMovementSpeed : 0.0f;
-    const uv::Vec2 step = PC->MovementDirection * (speed / 100.0f);
-    if (PC->rb != nullptr) {
-        PC->rb->MovePosition(PC->rb->Position() + step);
+    const uv::Vec2 step = pc.MovementDirection * (speed / 100.0f);
+    if (pc.rb != nullptr) {
+        pc.rb->MovePosition(pc.rb->Position() + step);
     } else {
-        uv::Object& o = PC->GetObject();
+        uv::Object& o = pc.GetObject();
         o.SetPosition(o.Position() + step);
     }
+}
+
+void PlayerMovement::StopRoutines()
+{
+    if (PC == nullptr) return;
+    PC->StopStateRoutine(walk);
+    PC->StopStateRoutine(idle);
 }
 
 void PlayerMovement::FrameUpdate()
 {
     if (PC == nullptr) return;
+    PC->RefreshTarget();
     uv::Object& player = PC->GetObject();
     uv::Animator* anim = PC->PlayerAnim;
     uv::Object* gun = GunPivot.Get();

@@ -54,6 +54,11 @@ public:
     void Move(const uv::input::CallbackContext& context);
     /// The mapping alone, without a controller.
     static uv::Vec2 MapMovement(uv::Vec2 raw);
+    /// The fixed step of the states that walk: in touch mode the joystick's value is mapped first,
+    /// then the body moves by direction × ActMovementSpeed / 100.
+    static void StepBody(PlayerController& pc);
+    /// Stops the walk and idle variation routines (before this object goes away).
+    void StopRoutines();
 
     void EnterAttack(const uv::input::CallbackContext& context);
     void EnterMinning(const uv::input::CallbackContext& context);

@@ -67,12 +67,12 @@ bool Red(std::array<int, 3> c) { return c[0] > 180 && c[1] < 90 && c[2] < 110; }
 TEST(TestFloorWindow, TheMouseOnTheJoystickWalksThePlayerAndTheHudShowsHeartsAndStamina)
 {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    // Press on the joystick's area and drag to the right, as a finger would.
-    auto shot = WindowShot::Take("testfloor_walk", "TestFloor", 60, "5 mouse-down 160 380\n7 mouse-move 260 380\n");
+    // Press on the joystick's area and drag upwards, as a finger would.
+    auto shot = WindowShot::Take("testfloor_walk", "TestFloor", 60, "5 mouse-down 160 380\n7 mouse-move 160 280\n");
     ASSERT_TRUE(shot->Ok()) << shot->command;
     ASSERT_EQ(shot->Width(), 960);
-    // The player (blue tunic) spawned at x 352 and walked about 3.6 units (115 pixels) right.
-    EXPECT_GT(shot->Count(430, 350, 520, 410, Blue), 10);
+    // The player (blue tunic) spawned at y 382 and walked about 3.6 units (115 pixels) up.
+    EXPECT_GT(shot->Count(330, 240, 380, 300, Blue), 10);
     EXPECT_LT(shot->Count(330, 350, 380, 410, Blue), 3);
     // Five red hearts top left, the green stamina bar under them.
     EXPECT_GT(shot->Count(20, 16, 270, 66, Red), 800);
@@ -93,6 +93,30 @@ TEST(TestFloorWindow, EscapePausesAndResumeReturnsToTheFloor)
     ASSERT_TRUE(resumed->Ok()) << resumed->command;
     EXPECT_GT(resumed->Count(20, 16, 270, 66, Red), 800) << "the HUD is back";
     EXPECT_GT(resumed->Count(330, 350, 380, 410, Blue), 10) << "the player stands at its spawn";
+}
+
+TEST(TestFloorWindow, MiningFlashesAndBreaksTheRockAndTheGunFiresWithItsMagazineShown)
+{
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    // Face the rock to the right of the spawn point and hold Mine.
+    const std::string mine = "5 key-down D\n7 key-up D\n10 key-down J\n";
+    const auto white = [](auto c) { return c[0] > 235 && c[1] > 235 && c[2] > 235; };
+    const auto ore = [](auto c) { return c[0] > 170 && c[1] > 70 && c[1] < 160 && c[2] < 90; };
+    auto hit = WindowShot::Take("testfloor_mine_hit", "TestFloor", 30, mine);
+    ASSERT_TRUE(hit->Ok()) << hit->command;
+    EXPECT_GT(hit->Count(384, 366, 418, 400, white), 300) << "the rock flashes white when hit";
+    auto broken = WindowShot::Take("testfloor_mine_broken", "TestFloor", 140, mine);
+    ASSERT_TRUE(broken->Ok()) << broken->command;
+    EXPECT_GT(broken->Count(380, 360, 460, 400, ore), 30) << "the ore lies on the floor";
+
+    // Swap to the gun, hold Attack: bullets fly right and the magazine bar shows.
+    auto shot = WindowShot::Take("testfloor_shoot", "TestFloor", 45,
+                                 "5 key-down D\n7 key-up D\n10 key-down O\n12 key-up O\n20 key-down K\n");
+    ASSERT_TRUE(shot->Ok()) << shot->command;
+    EXPECT_GT(shot->Count(420, 370, 620, 395, [](auto c) { return c[0] > 200 && c[1] > 160 && c[2] < 110; }), 10)
+        << "bullets";
+    EXPECT_GT(shot->Count(425, 476, 575, 492, [](auto c) { return c[0] > 200 && c[1] > 120 && c[2] < 110; }), 300)
+        << "the magazine bar";
 }
 
 }  // namespace

@@ -465,11 +465,13 @@ TEST_F(AnimationContent, BrokenSetsNameTheFileAndThePlace)
 
 using AnimationShipped = WorldTest;
 
-TEST_F(AnimationShipped, EverySetLoadsAndTheDemoWalkerFollowsItsParameters)
+TEST_F(AnimationShipped, EveryDemoSetLoadsAndTheDemoWalkerFollowsItsParameters)
 {
+    // The game's own sets call game operations from their frames; they are loaded by the app's
+    // content test, which links the whole game.
     const std::filesystem::path root = UV_SOURCE_DIR "/content";
     int sets = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "anim")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "anim" / "demo")) {
         if (entry.path().extension() != ".json") continue;
         std::string path = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
         EXPECT_NO_THROW(uv::AnimationSet::Load(path)) << path;

@@ -103,7 +103,7 @@ TEST_F(RenderTest, DrawSizeFollowsPixelsPerUnit)
     const Case cases[] = {
         {"rect at 16 ppu", {"sprites/player.png", 0, 0, 16, 32, {0.5f, 0.5f}, 16}, {}, {1, 2}},
         {"rect at 32 ppu", {"sprites/player.png", 0, 0, 16, 32, {0.5f, 0.5f}, 32}, {}, {0.5f, 1}},
-        {"whole sheet", {"sprites/player.png", 0, 0, 0, 0, {0.5f, 0.5f}, 16}, {}, {4, 4}},
+        {"whole sheet", {"sprites/player.png", 0, 0, 0, 0, {0.5f, 0.5f}, 16}, {}, {4, 6}},
         {"whole sheet at 8 ppu", {"sprites/marker.png", 0, 0, 0, 0, {0.5f, 0.5f}, 8}, {}, {2, 2}},
         {"size set", {"sprites/player.png", 0, 0, 16, 16, {0.5f, 0.5f}, 16}, {3, 1}, {3, 1}},
         {"no sheet", {}, {}, {0, 0}},

@@ -7,11 +7,15 @@ Every sheet is drawn from code, pixel by pixel, so the output is the same on eve
 Sheets (16 pixels per unit, 16 x 16 cells, counted from the top-left corner):
   tiles.png   64 x 32   row 0: floor, floor with cracks, floor with pebbles, wall
                         row 1: wall top, hole, hole edge (floor above), marked floor
-  player.png  64 x 64   rows: facing down, facing up, facing right; columns: stand, walk 1..3
+  player.png  64 x 96   rows: facing down, facing up, facing right; columns: stand, walk 1..3
                         row 3: stretching (idle), hurt, lying dead, shrunk (falling)
+                        row 4 (facing right): arms raised (wind-up), arms forward (swing),
+                               arms down on bent knees (the pickaxe's hit), arm thrust (sword hit)
+                        row 5: pickaxe swing arc, sword slash arc, bullet impact (burst, ring)
   marker.png  16 x 16   a ringed diamond, for spawn points and trigger areas
 """
 import argparse
+import math
 import os
 import struct
 import zlib
@@ -183,8 +187,53 @@ def character(img, ox, oy, facing, step):
     img.outline(ox, oy, 16, 16)
 
 
+def posed(img, ox, oy, arm, crouch=0):
+    """The miner facing right with its arm moved: `arm` is a list of (x, y, w, h) skin rectangles."""
+    skin, tunic = (236, 188, 150, 255), (60, 120, 178, 255)
+    stand = Image(16, 16)
+    character(stand, 0, 0, "right", 0)
+    for y in range(16):
+        for x in range(16):
+            c = stand.get(x, y)
+            # Bent knees: the body above the legs sinks by `crouch` pixels, the legs stay.
+            if c[3] and c != OUTLINE:
+                ty = y + crouch if y < 12 else y
+                img.set(ox + x, oy + ty, c)
+    img.rect(ox + 7, oy + 8 + crouch, 2, 3, tunic)  # the arm at rest goes
+    for x, y, w, h in arm:
+        img.rect(ox + x, oy + y + crouch, w, h, skin)
+    img.outline(ox, oy, 16, 16)
+
+
+def arc(img, ox, oy, cx, cy, r0, r1, a0, a1, c):
+    """A band between radii r0 and r1 from angle a0 to a1 (degrees, 0 to the right, y up)."""
+    for y in range(16):
+        for x in range(16):
+            dx, dy = x + 0.5 - cx, cy - (y + 0.5)
+            r = math.hypot(dx, dy)
+            a = math.degrees(math.atan2(dy, dx))
+            if r0 <= r <= r1 and a0 <= a <= a1:
+                # Brighter towards the leading edge (the end of the sweep).
+                t = (a - a0) / (a1 - a0)
+                img.set(ox + x, oy + y, (c[0], c[1], c[2], int(60 + 170 * t)))
+
+
+def effects(img, oy):
+    arc(img, 0, oy, 4, 9, 5.0, 7.0, -70, 80, (240, 236, 214))
+    arc(img, 16, oy, 2, 8, 8.5, 11.0, -60, 60, (214, 236, 255))
+    burst, core = (255, 214, 96, 255), (255, 250, 220, 255)
+    for y in range(16):
+        for x in range(16):
+            dx, dy = x - 7.5, y - 7.5
+            d = math.hypot(dx, dy)
+            if d < 1.6 or (d < 4.5 and (abs(dx) < 0.6 or abs(dy) < 0.6 or abs(abs(dx) - abs(dy)) < 0.6)):
+                img.set(32 + x, oy + y, core if d < 1.6 else burst)
+            if 4.2 <= d < 5.6:
+                img.set(48 + x, oy + y, (255, 214, 96, 150))
+
+
 def player():
-    img = Image(64, 64)
+    img = Image(64, 96)
     for row, facing in enumerate(("down", "up", "right")):
         for step in range(4):
             character(img, step * 16, row * 16, facing, step)
@@ -216,6 +265,12 @@ def player():
             c = stand.get(x, y)
             if c[3]:
                 img.set(48 + 4 + x // 2, 48 + 4 + y // 2, c)
+    # Swings, facing right.
+    posed(img, 0, 64, [(4, 2, 2, 7)])                # wind-up: the arm up behind the helmet
+    posed(img, 16, 64, [(9, 6, 2, 2), (11, 4, 2, 3)])  # swing: up and forward
+    posed(img, 32, 64, [(9, 9, 3, 2), (11, 10, 2, 3)], crouch=1)  # hit: down in front, knees bent
+    posed(img, 48, 64, [(9, 8, 5, 2)])               # thrust: straight out at the shoulder
+    effects(img, 80)
     return img
 
 

@@ -1,0 +1,21 @@
+#pragma once
+// Sits above the collider of an enemy's charge area ("Enemy/AtckArea"): the damage the player takes
+// when the charge touches it.
+#include <cstdint>
+
+#include "platform/component.h"
+#include "platform/registry.h"
+#include "player/IDamageSource.h"
+
+class EnemyDashDamage : public uv::Component, public IDamageSource {
+public:
+    int32_t damage = 1;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("damage", damage);
+    }
+
+    int DamageToPlayer() const override { return damage; }
+};

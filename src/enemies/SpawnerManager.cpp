@@ -1,0 +1,40 @@
+#include "enemies/SpawnerManager.h"
+
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyPool.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/random.h"
+
+UV_REGISTER_COMPONENT(SpawnerManager);
+
+void SpawnerManager::Start()
+{
+    if (IsSpawningActive) StartRoutine(Spawning());
+}
+
+uv::Routine SpawnerManager::Spawning()
+{
+    while (true) {
+        const int count = static_cast<int>(spawnPositions.size());
+        const int index = uv::Random::Range(0, count);
+        const float delay = uv::Random::Range(SpawnTimeRange.x, SpawnTimeRange.y);
+        co_await uv::WaitForSeconds{delay};
+        if (index < count) {
+            if (const SpawnPoint* point = spawnPositions[static_cast<size_t>(index)].Get(); point != nullptr && point->canSpawn)
+                SpawnAt(*point);
+        }
+    }
+}
+
+void SpawnerManager::SpawnAt(const SpawnPoint& point)
+{
+    EnemyPool* pool = EnemyPool::current();
+    uv::Object* enemy = pool != nullptr ? pool->GetEnemy() : nullptr;
+    if (enemy == nullptr) return;
+    enemy->SetActive(true);
+    enemy->SetPosition(point.GetObject().Position());
+    uv::log::Info(enemy->Name());
+    // Again, now that it stands there: the spawn point becomes its origin.
+    if (auto* ec = enemy->GetComponent<EnemyController>()) ec->ResetEnemy();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Puts enemies from the pool at its spawn points, one every few seconds (a delay drawn between the x
+// and y of SpawnTimeRange), at a point drawn at random; a point inside the spawn-limit area spawns
+// nothing that time.
+#include <vector>
+
+#include "enemies/SpawnPoint.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+#include "platform/routine.h"
+
+class SpawnerManager : public uv::Component {
+public:
+    std::vector<uv::Ref<SpawnPoint>> spawnPositions;
+    /// Least and most seconds between two spawns.
+    uv::Vec2 SpawnTimeRange{5, 10};
+    bool IsSpawningActive = true;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("spawnPositions", spawnPositions);
+        v("SpawnTimeRange", SpawnTimeRange);
+        v("IsSpawningActive", IsSpawningActive);
+    }
+
+protected:
+    void Start() override;
+
+private:
+    uv::Routine Spawning();
+    void SpawnAt(const SpawnPoint& point);
+};

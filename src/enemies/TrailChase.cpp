@@ -1,0 +1,28 @@
+#include "enemies/TrailChase.h"
+
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyPool.h"
+#include "platform/object.h"
+
+void TrailChase::OnEnterState(EnemyController& controller)
+{
+    EnemyChase::OnEnterState(controller);
+    EnemyController* ec = EC;
+    EC->InvokeRepeating("TrailEnemy", [ec] { ec->TrailEnemy(); }, 0, SpawnTrailTime);
+}
+
+void TrailChase::OnExitState()
+{
+    EnemyChase::OnExitState();
+    if (EC != nullptr) EC->CancelInvoke("TrailEnemy");
+}
+
+void TrailChase::SpawnTrail()
+{
+    EnemyPool* pool = EnemyPool::current();
+    uv::Object* piece = pool != nullptr ? pool->GetTrail() : nullptr;
+    uv::Object* body = EC != nullptr ? EC->EnemyObject().Get() : nullptr;
+    if (piece == nullptr || body == nullptr) return;
+    piece->SetPosition(body->Position());
+    piece->SetActive(true);
+}

@@ -1,0 +1,5 @@
+#include "player/MagnetisimItems.h"
+
+#include "platform/registry.h"
+
+UV_REGISTER_COMPONENT(MagnetisimItems);

@@ -1,0 +1,65 @@
+#pragma once
+// A snapshot of the mine run being played, so that an interrupted run can be resumed: the floor
+// counter, the biome's scene, the player's position, purse, health and ammunition, and whether a
+// run is in progress at all. Placed on a persistent object; the save file stores this record as
+// it stands.
+//
+// The snapshot is taken from and put back into the live run, which the biome's manager provides
+// (SetLiveRun) while its scene is loaded.
+#include <cstdint>
+
+#include "flow/SingletonManager.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+#include "vocabulary/GameVocabulary.h"
+
+class IMineRun;
+
+class MineProgressState : public SingletonManager<MineProgressState> {
+public:
+    /// The biome manager's floor counter: the next floor to enter.
+    int32_t Floor = 0;
+    ScenesIndex BiomeScene = ScenesIndex::GameInit;
+    uv::Vec2 PlayerPosition;
+    /// A run is in progress and can be resumed.
+    bool UseMineProgress = false;
+    int32_t PlayerCoins = 0;
+    int32_t PlayerGalactics = 0;
+    int32_t PlayerHealth = 0;
+    int32_t PlayerMunition = 0;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("Floor", Floor);
+        v("BiomeScene", BiomeScene);
+        v("PlayerPosition", PlayerPosition);
+        v("UseMineProgress", UseMineProgress);
+        v("PlayerCoins", PlayerCoins);
+        v("PlayerGalactics", PlayerGalactics);
+        v("PlayerHealth", PlayerHealth);
+        v("PlayerMunition", PlayerMunition);
+    }
+    static void operations(uv::Operations<MineProgressState>& ops);
+
+    /// Takes the snapshot from the live run and marks it resumable. Without a live run it logs a
+    /// warning and changes nothing.
+    void SaveMineState();
+    /// Puts the snapshot back into the live run (floor counter, player's place and values) and
+    /// enters the next floor. Without a live run it logs a warning and changes nothing.
+    void LoadMineState();
+    /// Clears the resumable mark.
+    void ResetMineProgress() { UseMineProgress = false; }
+
+    /// The component that provides the live run (it must implement IMineRun); none clears it.
+    static void SetLiveRun(uv::Component* run);
+    /// The live run, or none.
+    static IMineRun* LiveRun();
+
+protected:
+    void Awake() override { init(); }
+
+private:
+    static inline uv::ComponentId liveRun_;
+};

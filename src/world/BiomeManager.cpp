@@ -1,0 +1,169 @@
+#include "world/BiomeManager.h"
+
+#include <string>
+
+#include "flow/ScriptsTools.h"
+#include "flow/UIManager.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/world.h"
+#include "player/PlayerController.h"
+#include "player/PlayerManager.h"
+#include "progress/GameSaving.h"
+#include "progress/LevelsProgressManager.h"
+#include "progress/MineProgressState.h"
+#include "world/PlayerFloor.h"
+
+UV_REGISTER_COMPONENT(BiomeManager);
+
+void BiomeManager::operations(uv::Operations<BiomeManager>& ops)
+{
+    ops.Add("NextFloor", &BiomeManager::NextFloor);
+    ops.Add("ChangeFloor", &BiomeManager::ChangeFloor);
+    ops.Add("LadderButton", &BiomeManager::LadderButton);
+    ops.Add("ResetBiomeMineProgress", &BiomeManager::ResetBiomeMineProgress);
+}
+
+void BiomeManager::Awake()
+{
+    init();
+    if (current() != this) return;
+    MineProgressState::SetLiveRun(this);
+    PlayerManager* pm = PlayerManager::current();
+    if (pm != nullptr && pm->PC != nullptr) pm->PC->EnterMovementState();
+    Q_ForcedFloors.assign(ForcedFloors.begin(), ForcedFloors.end());
+    if (UIManager* ui = UIManager::current()) ui->Load(UIManager::ON_SCREEN_JOYSTICK);
+    if (pm != nullptr) pm->inBiome = true;
+    ShuffleFloors();
+    // A resumed run is entered by the player's start-up, which restores the mine state.
+    MineProgressState* mine = MineProgressState::current();
+    if (mine != nullptr && mine->UseMineProgress) return;
+    StartRun();
+}
+
+void BiomeManager::StartRun()
+{
+    MineProgressState* mine = MineProgressState::current();
+    if (mine != nullptr) mine->Floor = 0;
+    int32_t target = 0;
+    if (LevelsProgressManager* progress = LevelsProgressManager::current()) target = progress->TargetFixedFloor;
+    if (target >= 0 && static_cast<size_t>(target) < ForcedFloors.size()) {
+        ActFloor = ForcedFloors[static_cast<size_t>(target)].FloorPosition;
+    } else {
+        // A starting floor chosen for another biome (or none listed here): start at the top.
+        uv::log::Error("BiomeManager: no forced floor " + std::to_string(target) + " in this biome; the run starts at floor 0");
+        ActFloor = 0;
+    }
+    SaveProgress();
+    NextFloor();
+}
+
+void BiomeManager::OnDestroy()
+{
+    if (MineProgressState::LiveRun() == this) MineProgressState::SetLiveRun(nullptr);
+}
+
+void BiomeManager::ShuffleFloors()
+{
+    ShuffledFloors = ScriptsTools::ShuffleList(RandomFloors);
+    for (int32_t i = 0; i < MaxFloors; ++i) {
+        if (!Q_ForcedFloors.empty() && Q_ForcedFloors.front().FloorPosition == i) {
+            FloorsOrder.push_back(Q_ForcedFloors.front().Floor);
+            Q_ForcedFloors.pop_front();
+        } else if (!ShuffledFloors.empty()) {
+            FloorsOrder.push_back(ShuffledFloors.front());
+            ShuffledFloors.pop();
+        }
+    }
+}
+
+void BiomeManager::NextFloor()
+{
+    uv::log::Info("next floor");
+    if (ActFloor < 0 || static_cast<size_t>(ActFloor) >= FloorsOrder.size()) {
+        uv::log::Warn("BiomeManager: no floor " + std::to_string(ActFloor) + " in the run's order of " +
+                      std::to_string(FloorsOrder.size()));
+        return;
+    }
+    FloorsManager* floor = FloorsOrder[static_cast<size_t>(ActFloor)].Get();
+    if (floor == nullptr) {
+        uv::log::Warn("BiomeManager: floor " + std::to_string(ActFloor) + " of the run is gone");
+        return;
+    }
+    floorEntered_ = true;
+    if (PlayerManager* pm = PlayerManager::current()) {
+        if (uv::Object* spawn = floor->GetSpawnPoint()) pm->GetObject().SetPosition(spawn->Position());
+    }
+    SetPlayerFloor(floor);
+    floor->ResetLevel();
+    ActFloor += 1;
+}
+
+void BiomeManager::ChangeFloor()
+{
+    if (changeRoutine_) return;
+    if (ActFloor < 0 || static_cast<size_t>(ActFloor) >= FloorsOrder.size()) {
+        uv::log::Warn("BiomeManager: the last floor of the run has no ladder down");
+        return;
+    }
+    changeRoutine_ = StartRoutine(changeFloor());
+}
+
+uv::Routine BiomeManager::changeFloor()
+{
+    if (uv::Animator* transition = FloorTransition.Get()) transition->Play("StartTransition");
+    co_await uv::WaitForSeconds{transitionDuration};
+    SaveProgress();
+    NextFloor();
+    if (uv::Animator* transition = FloorTransition.Get()) transition->Play("EndTransition");
+    changeRoutine_ = {};
+}
+
+void BiomeManager::SaveProgress()
+{
+    if (MineProgressState* mine = MineProgressState::current()) mine->SaveMineState();
+    GameSaving::SaveGame();
+}
+
+void BiomeManager::LadderButton(bool b)
+{
+    PlayerUse::ShowButton(b);
+    if (b) {
+        uv::Ref<BiomeManager> self = this;
+        ladderUse_.Add([self] {
+            if (BiomeManager* biome = self.Get()) biome->ChangeFloor();
+        });
+    } else {
+        ladderUse_.Remove();
+    }
+}
+
+void BiomeManager::ResetBiomeMineProgress()
+{
+    if (MineProgressState* mine = MineProgressState::current()) mine->UseMineProgress = false;
+}
+
+IMineRun::PlayerValues BiomeManager::Player() const
+{
+    PlayerValues values;
+    PlayerManager* pm = PlayerManager::current();
+    if (pm == nullptr) return values;
+    values.position = pm->GetObject().Position();
+    values.goldCoins = pm->GoldCoins;
+    values.galacticCoins = pm->GalacticsCoins;
+    values.health = pm->ActPlayerHealth();
+    values.ammunition = pm->ActGlobalAmmo();
+    return values;
+}
+
+void BiomeManager::Player(const PlayerValues& values)
+{
+    PlayerManager* pm = PlayerManager::current();
+    if (pm == nullptr) return;
+    pm->GetObject().SetPosition(values.position);
+    pm->GoldCoins = values.goldCoins;
+    pm->GalacticsCoins = values.galacticCoins;
+    pm->ActPlayerHealth(values.health);
+    pm->UpdateHealthBar();
+    pm->ActGlobalAmmo(values.ammunition);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Keeps the camera's object over its target (the object tagged "Player" when none is set), after
+// everything has moved in the frame.
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+
+class CameraFollow : public uv::Component {
+public:
+    uv::ObjectRef Target;
+    /// Added to the target's position, world units.
+    uv::Vec2 Offset;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("Target", Target);
+        v("Offset", Offset);
+    }
+
+protected:
+    void LateUpdate() override;
+};

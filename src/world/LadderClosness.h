@@ -1,0 +1,10 @@
+#pragma once
+// An area near the ladder: while the player's hit box is inside, the player's ladder alert shows.
+#include "platform/component.h"
+#include "platform/registry.h"
+
+class LadderClosness : public uv::Component {
+public:
+    void OnTriggerEnter(uv::Collider& other) override;
+    void OnTriggerExit(uv::Collider& other) override;
+};

@@ -1,0 +1,45 @@
+#include "world/PlayerUse.h"
+
+#include <utility>
+
+#include "platform/object.h"
+#include "player/PlayerController.h"
+#include "player/PlayerManager.h"
+
+PlayerController* PlayerUse::Controller()
+{
+    PlayerManager* pm = PlayerManager::current();
+    return pm != nullptr ? pm->PC : nullptr;
+}
+
+void PlayerUse::ShowButton(bool show)
+{
+    PlayerController* pc = Controller();
+    if (pc == nullptr) return;
+    if (uv::Object* button = pc->UseButton.Get()) button->SetActive(show);
+}
+
+void UseListener::Add(std::function<void()> fn)
+{
+    Remove();
+    PlayerController* pc = PlayerUse::Controller();
+    if (pc == nullptr) return;
+    player_ = &pc->GetObject();
+    id_ = pc->OnUse.AddListener(std::move(fn));
+}
+
+void UseListener::Remove()
+{
+    if (!id_) return;
+    // The hook went with the player when its object is gone.
+    if (uv::Object* player = player_.Get()) {
+        if (auto* pc = player->GetComponent<PlayerController>()) pc->OnUse.RemoveListener(id_);
+    }
+    id_ = {};
+    player_ = nullptr;
+}
+
+bool UseListener::Listening() const
+{
+    return static_cast<bool>(id_) && static_cast<bool>(player_);
+}

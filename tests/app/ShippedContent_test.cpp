@@ -1,0 +1,65 @@
+// Every content file the game ships loads with the whole game linked: animation sets (their frame
+// events name game operations), data records, object templates and interface layouts. A broken
+// file fails here, naming itself, before a player meets it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/animation.h"
+#include "platform/content_error.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+/// Content paths (relative, without ".json") of the JSON files under `folder` of the content root.
+std::vector<std::string> Files(const std::string& folder)
+{
+    const std::filesystem::path root = UV_SOURCE_DIR "/content";
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+        if (entry.path().extension() != ".json") continue;
+        out.push_back(std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
+    }
+    return out;
+}
+
+using ShippedContent = WorldTest;
+
+TEST_F(ShippedContent, EveryAnimationSetAndDataRecordLoads)
+{
+    const auto sets = Files("anim");
+    EXPECT_GT(sets.size(), 3u);
+    for (const auto& path : sets) EXPECT_NO_THROW(uv::AnimationSet::Load(path)) << path;
+    const auto records = Files("data");
+    EXPECT_GT(records.size(), 20u);
+    for (const auto& path : records) {
+        // The save tool reads its preferences itself (they are not a game record).
+        if (path.starts_with("data/Corvanel/")) continue;
+        EXPECT_NO_THROW(uv::resources::LoadAsset(path)) << path;
+    }
+}
+
+TEST_F(ShippedContent, EveryTemplateAndLayoutSpawns)
+{
+    for (const auto& path : Files("templates")) {
+        uv::Object* o = nullptr;
+        EXPECT_NO_THROW(o = Spawn(path)) << path;
+        if (o != nullptr) world->Destroy(o);
+        Frames(1);
+    }
+    for (const auto& path : Files("UICanvas")) {
+        // Parts are pieces that layouts nest, not layouts of their own.
+        const bool part = path.starts_with("UICanvas/parts/");
+        const std::string layout = path.substr(std::string("UICanvas/").size());
+        uv::Object* o = nullptr;
+        EXPECT_NO_THROW(o = part ? Spawn(path) : uv::ui::SpawnCanvas(layout)) << path;
+        if (o != nullptr) world->Destroy(o);
+        Frames(1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""Writes the floors of the first biome as Tiled maps (Python 3 standard library only).
+
+    python3 tools/maps/make_floors.py [--out DIR]
+
+Every floor is laid out from its own fixed seed, so the output is the same on every machine; edit
+the table FLOORS to change a floor, or open the written .tmj in Tiled and stop regenerating it.
+A floor is a walled cave of W x H tiles (16 pixels each) with pillars, hole pits and ore rocks; its
+object layers say where things go (the TiledMap component spawns each object's "template"):
+  Markers      the spawn point, the floor's own area (current floor), the deepest-floor marker,
+               the spawn-limit area around the spawn point
+  LadderRocks  candidate rocks, one of which hides the ladder (far from the spawn point)
+  Rocks        the other ore rocks
+  Enemies      enemies by kind
+  Props        chests
+Every floor is checked: all walkable cells are reachable from the spawn point.
+"""
+import argparse
+import json
+import os
+import random
+
+W, H = 34, 22
+TILE = 16
+# Tile ids of sprites/tiles.png (first gid 1): floor, floor with cracks, floor with pebbles, wall,
+# wall top, hole, hole edge, marked floor.
+FLOOR, CRACKS, PEBBLES, WALL, WALL_TOP, HOLE, HOLE_EDGE, MARKED = range(1, 9)
+
+# Templates the object layers name; one place to change when a template moves.
+class ByTier:
+    """A template path for each rock tier, used like a format string: rocks are named by their ore."""
+
+    def __init__(self, pattern, names):
+        self.pattern, self.names = pattern, names
+
+    def format(self, tier):
+        return self.pattern.format(ore=self.names[tier])
+
+
+ORES_BY_TIER = {1: "Lowrone", 2: "Sillium", 3: "Break"}
+TEMPLATES = {
+    "rock_small": ByTier("templates/world/rocks/Small{ore}Rock", ORES_BY_TIER),
+    "rock_big": ByTier("templates/world/rocks/Big{ore}Rock", ORES_BY_TIER),
+    "chest": "templates/world/chests/WoodenChest",
+    "enemy": "templates/enemies/{kind}",
+    "floor_area": "templates/world/FloorArea",
+    "last_floor": "templates/world/LastFloorMarker",
+    "spawn_limit": "templates/world/SpawnLimit",
+}
+
+# Per floor: seed, rock tier, rocks, ladder candidates, enemies by kind, pillars, pits, chest, and
+# the deepest-floor index its marker records (only the forced floors of the biome carry one: the
+# others come at any position of a run).
+FLOORS = [
+    dict(name="Floor01", seed=101, tier=1, rocks=10, ladder=4, enemies=["Chaser", "Chaser"], pillars=7, pits=1, chest=False, last_floor=0),
+    dict(name="Floor02", seed=202, tier=1, rocks=11, ladder=4, enemies=["Chaser", "Patroller", "Turret"], pillars=8, pits=1, chest=True, last_floor=None),
+    dict(name="Floor03", seed=303, tier=1, rocks=12, ladder=5, enemies=["Patroller", "Exploder", "Chaser"], pillars=8, pits=2, chest=False, last_floor=None),
+    dict(name="Floor04", seed=404, tier=2, rocks=12, ladder=5, enemies=["Turret", "Slug", "Chaser"], pillars=7, pits=2, chest=True, last_floor=None),
+    dict(name="Floor05", seed=505, tier=2, rocks=13, ladder=5, enemies=["EggSac", "Patroller", "Exploder"], pillars=8, pits=2, chest=False, last_floor=4),
+    dict(name="Floor06", seed=606, tier=2, rocks=13, ladder=5, enemies=["Slug", "Turret", "Chaser", "Chaser"], pillars=7, pits=3, chest=True, last_floor=None),
+    dict(name="Floor07", seed=707, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Exploder", "Turret", "Patroller"], pillars=7, pits=3, chest=False, last_floor=None),
+    dict(name="Floor08", seed=808, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Slug", "Chaser", "Exploder", "Turret"], pillars=8, pits=3, chest=True, last_floor=None),
+]
+
+
+def carve(spec):
+    rnd = random.Random(spec["seed"])
+    grid = [[FLOOR for _ in range(W)] for _ in range(H)]
+    for y in range(H):
+        for x in range(W):
+            if x == 0 or y == 0 or x == W - 1 or y == H - 1:
+                grid[y][x] = WALL
+    spawn = (3, H - 4)  # bottom left (rows count from the top)
+
+    def near_spawn(x, y, r):
+        return abs(x - spawn[0]) <= r and abs(y - spawn[1]) <= r
+
+    def place_block(kind, w, h):
+        for _ in range(200):
+            x = rnd.randint(2, W - 2 - w)
+            y = rnd.randint(2, H - 2 - h)
+            if near_spawn(x, y, 5) or near_spawn(x + w - 1, y + h - 1, 5):
+                continue
+            cells = [(x + i, y + j) for i in range(w) for j in range(h)]
+            if any(grid[cy][cx] != FLOOR for cx, cy in cells):
+                continue
+            # Keep a ring of floor around every block so that the cave stays connected.
+            ring = [(cx, cy) for cx in range(x - 1, x + w + 1) for cy in range(y - 1, y + h + 1)
+                    if (cx, cy) not in cells]
+            if any(grid[cy][cx] != FLOOR and 0 < cx < W - 1 and 0 < cy < H - 1 for cx, cy in ring):
+                continue
+            for cx, cy in cells:
+                grid[cy][cx] = kind
+            if reachable(grid, spawn):
+                return True
+            for cx, cy in cells:
+                grid[cy][cx] = FLOOR
+        return False
+
+    # The cave's outline: bites of rock into the room from every side.
+    for _ in range(10):
+        side = rnd.randrange(4)
+        length, depth = rnd.randint(3, 7), rnd.randint(1, 3)
+        if side in (0, 1):
+            x0 = rnd.randint(1, W - 1 - length)
+            y0 = 1 if side == 0 else H - 1 - depth
+            cells = [(x, y) for x in range(x0, x0 + length) for y in range(y0, y0 + depth)]
+        else:
+            y0 = rnd.randint(1, H - 1 - length)
+            x0 = 1 if side == 2 else W - 1 - depth
+            cells = [(x, y) for x in range(x0, x0 + depth) for y in range(y0, y0 + length)]
+        if any(near_spawn(x, y, 4) for x, y in cells):
+            continue
+        old = [(x, y, grid[y][x]) for x, y in cells]
+        for x, y in cells:
+            grid[y][x] = WALL
+        if not reachable(grid, spawn):
+            for x, y, v in old:
+                grid[y][x] = v
+    for _ in range(spec["pillars"]):
+        place_block(WALL, rnd.randint(2, 4), rnd.randint(2, 3))
+    for _ in range(spec["pits"]):
+        place_block(HOLE, rnd.randint(2, 3), rnd.randint(2, 3))
+    # Floor decoration: cracks and pebbles here and there.
+    for y in range(1, H - 1):
+        for x in range(1, W - 1):
+            if grid[y][x] == FLOOR:
+                r = rnd.random()
+                grid[y][x] = CRACKS if r < 0.12 else PEBBLES if r < 0.22 else FLOOR
+    return rnd, grid, spawn
+
+
+def walkable(v):
+    return v in (FLOOR, CRACKS, PEBBLES, MARKED)
+
+
+def reachable(grid, start):
+    seen = {start}
+    todo = [start]
+    while todo:
+        x, y = todo.pop()
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            nx, ny = x + dx, y + dy
+            if (nx, ny) not in seen and walkable(grid[ny][nx]):
+                seen.add((nx, ny))
+                todo.append((nx, ny))
+    total = sum(1 for row in grid for v in row if walkable(v))
+    return len(seen) == total
+
+
+class Objects:
+    def __init__(self):
+        self.next_id = 1
+        self.layers = {}
+
+    def add(self, layer, name, x, y, tag="", template=None, props=None, w=0, h=0, point=False):
+        o = {"id": self.next_id, "name": name, "type": tag, "x": x, "y": y, "width": w, "height": h,
+             "rotation": 0, "visible": True}
+        if point:
+            o["point"] = True
+        properties = [] if template is None else [{"name": "template", "type": "string", "value": template}]
+        for k, (t, v) in (props or {}).items():
+            properties.append({"name": k, "type": t, "value": v})
+        if properties:
+            o["properties"] = properties
+        self.layers.setdefault(layer, []).append(o)
+        self.next_id += 1
+
+
+def free_cells(grid, taken, spawn, min_spawn_dist):
+    cells = []
+    for y in range(2, H - 2):
+        for x in range(2, W - 2):
+            if not walkable(grid[y][x]) or (x, y) in taken:
+                continue
+            # Rocks need floor all around them so that nothing gets walled in.
+            if not all(walkable(grid[y + j][x + i]) for i in (-1, 0, 1) for j in (-1, 0, 1)):
+                continue
+            if abs(x - spawn[0]) + abs(y - spawn[1]) < min_spawn_dist:
+                continue
+            cells.append((x, y))
+    return cells
+
+
+def centre(cell):
+    return cell[0] * TILE + TILE / 2, cell[1] * TILE + TILE / 2
+
+
+def floor_map(index, spec):
+    rnd, grid, spawn = carve(spec)
+    objs = Objects()
+    taken = set()
+    sx, sy = centre(spawn)
+    objs.add("Markers", "SpawnPoint", sx, sy, point=True)
+    # Areas of templated objects get their size through the template's collider.
+    objs.add("Markers", "FloorArea", 0, 0, tag="Floor/Area", template=TEMPLATES["floor_area"],
+             w=W * TILE, h=H * TILE, props={"BoxCollider.size": ("class", {"x": W, "y": H})})
+    if spec["last_floor"] is not None:
+        objs.add("Markers", "LastFloor", sx, sy - 3 * TILE, template=TEMPLATES["last_floor"],
+                 props={"SetLastFloor.FloorIndex": ("int", spec["last_floor"])})
+    objs.add("Markers", "SpawnLimit", sx - 5 * TILE, sy - 5 * TILE, tag="Spawn/Limit",
+             template=TEMPLATES["spawn_limit"], w=10 * TILE, h=10 * TILE,
+             props={"BoxCollider.size": ("class", {"x": 10, "y": 10})})
+
+    # Ladder candidates: far from the spawn point, spread out.
+    far = free_cells(grid, taken, spawn, (W + H) // 2)
+    rnd.shuffle(far)
+    ladder = []
+    for c in far:
+        if all(abs(c[0] - o[0]) + abs(c[1] - o[1]) >= 6 for o in ladder):
+            ladder.append(c)
+        if len(ladder) == spec["ladder"]:
+            break
+    for i, c in enumerate(ladder):
+        taken.add(c)
+        x, y = centre(c)
+        objs.add("LadderRocks", f"LadderRock{i + 1}", x, y,
+                 template=TEMPLATES["rock_small"].format(tier=spec["tier"]))
+    # Other rocks: small ones mostly, a big one now and then, a tier lower on deeper floors too.
+    cells = free_cells(grid, taken, spawn, 4)
+    rnd.shuffle(cells)
+    placed = 0
+    for c in cells:
+        if placed == spec["rocks"]:
+            break
+        if any(abs(c[0] - t[0]) <= 1 and abs(c[1] - t[1]) <= 1 for t in taken):
+            continue
+        taken.add(c)
+        tier = spec["tier"] if rnd.random() < 0.75 or spec["tier"] == 1 else spec["tier"] - 1
+        kind = "rock_big" if rnd.random() < 0.2 else "rock_small"
+        x, y = centre(c)
+        objs.add("Rocks", f"Rock{placed + 1}", x, y, template=TEMPLATES[kind].format(tier=tier))
+        placed += 1
+    # Enemies: away from the spawn point.
+    cells = [c for c in free_cells(grid, taken, spawn, 12)]
+    rnd.shuffle(cells)
+    for i, kind in enumerate(spec["enemies"]):
+        c = cells[i]
+        taken.add(c)
+        x, y = centre(c)
+        objs.add("Enemies", f"{kind}{i + 1}", x, y, template=TEMPLATES["enemy"].format(kind=kind))
+    if spec["chest"]:
+        c = cells[len(spec["enemies"])]
+        x, y = centre(c)
+        objs.add("Props", "Chest", x, y, template=TEMPLATES["chest"])
+    return grid, objs
+
+
+def tile_layer(lid, name, data, props):
+    return {"id": lid, "name": name, "type": "tilelayer", "width": W, "height": H, "x": 0, "y": 0,
+            "opacity": 1, "visible": True, "data": data,
+            "properties": [{"name": k, "type": t, "value": v} for k, t, v in props]}
+
+
+def write_map(path, grid, objs):
+    walk = [v if walkable(v) else 0 for row in grid for v in row]
+    holes = [v if v == HOLE else 0 for row in grid for v in row]
+    walls = [v if v == WALL else 0 for row in grid for v in row]
+    layers = [
+        tile_layer(1, "Walk", walk, [("sortingLayer", "string", "Floor"), ("tag", "string", "Tiles/Walk")]),
+        tile_layer(2, "Holes", holes, [("collider", "string", "solid"), ("physicsLayer", "int", 9),
+                                       ("sortingLayer", "string", "Floor"), ("tag", "string", "Tiles/Hole")]),
+        tile_layer(3, "Walls", walls, [("physicsLayer", "int", 8), ("sortingLayer", "string", "Floor"),
+                                       ("tag", "string", "Tiles/Walls")]),
+    ]
+    lid = 4
+    for name in ("Markers", "LadderRocks", "Rocks", "Enemies", "Props"):
+        layers.append({"id": lid, "name": name, "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
+                       "opacity": 1, "visible": True, "objects": objs.layers.get(name, [])})
+        lid += 1
+    m = {"compressionlevel": -1, "width": W, "height": H, "infinite": False, "orientation": "orthogonal",
+         "renderorder": "right-down", "tiledversion": "1.10.2", "version": "1.10", "type": "map",
+         "tilewidth": TILE, "tileheight": TILE, "nextlayerid": lid, "nextobjectid": objs.next_id,
+         "layers": layers,
+         "tilesets": [{"firstgid": 1, "name": "tiles", "image": "../../sprites/tiles.png", "imagewidth": 64,
+                       "imageheight": 32, "tilewidth": 16, "tileheight": 16, "tilecount": 8, "columns": 4,
+                       "margin": 0, "spacing": 0}]}
+    with open(path, "w") as f:
+        json.dump(m, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "..", "content", "maps", "biome1"))
+    out = os.path.normpath(parser.parse_args().out)
+    os.makedirs(out, exist_ok=True)
+    for i, spec in enumerate(FLOORS):
+        grid, objs = floor_map(i, spec)
+        if not reachable(grid, (3, H - 4)):
+            raise SystemExit(f"{spec['name']}: not every walkable cell is reachable")
+        path = os.path.join(out, spec["name"] + ".tmj")
+        write_map(path, grid, objs)
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
