@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "flow/UIManager.h"
 #include "platform/object.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
@@ -16,6 +17,16 @@ void PlayerUse::ShowButton(bool show)
 {
     PlayerController* pc = Controller();
     if (pc == nullptr) return;
+    // Without a button of its own the player uses the "UseButton" of the touch controls shown now
+    // (the joystick canvas comes and goes with pauses and screens, so it is looked up each time).
+    if (!pc->UseButton) {
+        if (UIManager* ui = UIManager::current()) {
+            if (uv::Object* canvas = ui->ActCanvas.Get()) {
+                if (uv::Object* button = canvas->Find("UseButton")) button->SetActive(show);
+            }
+        }
+        return;
+    }
     if (uv::Object* button = pc->UseButton.Get()) button->SetActive(show);
 }
 

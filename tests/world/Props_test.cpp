@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/UIManager.h"
 #include "platform/render.h"
 #include "world/ActiveAndDeactiveObjects.h"
 #include "world/AirlockDoor.h"
@@ -242,3 +243,26 @@ TEST_F(PropsTest, TheActivationAreaWakesItsChildNearThePlayerButNeverABrokenRock
 }
 
 }  // namespace
+
+TEST_F(PropsTest, WithoutAButtonOfItsOwnThePlayerUsesTheTouchControlsUseButton)
+{
+    pc->UseButton = nullptr;
+    UIManager::current()->Load("OnScreenJoystick");
+    Frames(2);
+    uv::Object* canvas = UIManager::current()->ActCanvas.Get();
+    ASSERT_NE(canvas, nullptr);
+    uv::Object* button = canvas->Find("UseButton");
+    ASSERT_NE(button, nullptr);
+
+    uv::Object* chest = world->CreateObjectInactive("Chest");
+    chest->SetPosition({20, 0});
+    chest->AddComponent<uv::BoxCollider>()->SetTrigger(true);
+    chest->AddComponent<InteractuableElement>();
+    chest->SetActive(true);
+    player->SetPosition({20, 0});
+    Frames(3);
+    EXPECT_TRUE(button->ActiveSelf());
+    player->SetPosition({40, 0});
+    Frames(3);
+    EXPECT_FALSE(button->ActiveSelf()) << "leaving hides the canvas's button";
+}
