@@ -8,6 +8,13 @@ function(uv_warnings target)
   endif()
 endfunction()
 
+# The heavy headers almost every file includes, compiled once per target.
+function(uv_precompile target)
+  if(UV_PCH)
+    target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <functional> <memory> <string> <vector> ${ARGN})
+  endif()
+endfunction()
+
 function(uv_sanitize target)
   if(UV_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
@@ -60,6 +67,7 @@ function(uv_library name)
     target_link_libraries(undervein_${name} PUBLIC ${ARG_LIBS})
   endif()
   uv_warnings(undervein_${name})
+  uv_precompile(undervein_${name})
   uv_sanitize(undervein_${name})
 endfunction()
 
@@ -74,6 +82,7 @@ function(uv_tests name)
   target_compile_definitions(${name}_tests PRIVATE UV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     UV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   uv_warnings(${name}_tests)
+  uv_precompile(${name}_tests <gtest/gtest.h>)
   uv_sanitize(${name}_tests)
   gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "UNDERVEIN_DATA_DIR=${CMAKE_BINARY_DIR}/testdata/${name}")
