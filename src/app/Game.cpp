@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bot/AutoplayBot.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
@@ -21,6 +22,14 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+
+namespace {
+/// The bot prints its summary when the run ends, whichever way the loop stops.
+void FinishAutoplay(uv::World& world)
+{
+    for (AutoplayBot* bot : world.FindAll<AutoplayBot>(true)) bot->Finish();
+}
+}  // namespace
 
 Game::Game(const Options& options) : options_(options) {}
 
@@ -91,7 +100,13 @@ bool Game::Start()
         error_ = e.what();
         return false;
     }
-    return LoadStartScene(*world_, options_.scene, error_);
+    if (!LoadStartScene(*world_, options_.scene, error_)) return false;
+    if (options_.autoplay) {
+        uv::Object* bot = world_->CreateObject("AutoplayBot");
+        world_->MarkPersistent(bot);
+        bot->AddComponent<AutoplayBot>();
+    }
+    return true;
 }
 
 int Game::RunHeadless()
@@ -103,6 +118,7 @@ int Game::RunHeadless()
         world_->Step(kHeadlessFrameDelta);
         if (world_->QuitRequested()) break;
     }
+    FinishAutoplay(*world_);
     return 0;
 }
 
@@ -215,6 +231,7 @@ int Game::RunWindow()
         }
         if (world_->QuitRequested() || (options_.seconds && elapsed >= *options_.seconds)) break;
     }
+    FinishAutoplay(*world_);
     // The world holds textures, controllers and sounds: it goes before the window and SDL.
     world_.reset();
     uv::resources::Clear();

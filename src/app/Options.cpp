@@ -25,6 +25,7 @@ std::string UsageText()
            "  --data-dir DIR      where saves and preferences live\n"
            "  --content-dir DIR   where the game's content is read from\n"
            "  --quiet             print errors and warnings only\n"
+           "  --autoplay          let the bot play (prints one line per floor and a summary)\n"
            "  --help              show this text\n";
 }
 
@@ -47,6 +48,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
             o.help = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--scene") {
             auto v = value("a scene name or build index");
             if (v == nullptr) return r;

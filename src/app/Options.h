@@ -9,6 +9,8 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool quiet = false;
+    /// The autoplay bot plays the game through an injected gamepad.
+    bool autoplay = false;
     /// A scene name or build index; empty means build index 0.
     std::string scene;
     std::optional<double> seconds;

@@ -1,0 +1,24 @@
+#include "bot/BotReport.h"
+
+#include <cstdio>
+
+std::string FloorLine(const FloorTally& t)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "floor %d: %.1f s, rocks %d, enemies %d, health %d", t.floor, t.seconds, t.rocks,
+                  t.enemies, t.health);
+    return buf;
+}
+
+std::string SummaryLine(bool died, int floor, int floorsDescended, double seconds)
+{
+    char buf[160];
+    if (died) {
+        std::snprintf(buf, sizeof buf, "the bot died on floor %d (%d floors descended, %.1f s)", floor, floorsDescended,
+                      seconds);
+    } else {
+        std::snprintf(buf, sizeof buf, "the bot was on floor %d when time ran out (%d floors descended, %.1f s)", floor,
+                      floorsDescended, seconds);
+    }
+    return buf;
+}
