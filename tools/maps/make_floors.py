@@ -63,8 +63,8 @@ FLOORS = [
 ]
 
 
-def carve(spec):
-    rnd = random.Random(spec["seed"])
+def carve(plan):
+    rnd = random.Random(plan["seed"])
     grid = [[FLOOR for _ in range(W)] for _ in range(H)]
     for y in range(H):
         for x in range(W):
@@ -117,9 +117,9 @@ def carve(spec):
         if not reachable(grid, spawn):
             for x, y, v in old:
                 grid[y][x] = v
-    for _ in range(spec["pillars"]):
+    for _ in range(plan["pillars"]):
         place_block(WALL, rnd.randint(2, 4), rnd.randint(2, 3))
-    for _ in range(spec["pits"]):
+    for _ in range(plan["pits"]):
         place_block(HOLE, rnd.randint(2, 3), rnd.randint(2, 3))
     # Floor decoration: cracks and pebbles here and there.
     for y in range(1, H - 1):
@@ -186,8 +186,8 @@ def centre(cell):
     return cell[0] * TILE + TILE / 2, cell[1] * TILE + TILE / 2
 
 
-def floor_map(index, spec):
-    rnd, grid, spawn = carve(spec)
+def floor_map(index, plan):
+    rnd, grid, spawn = carve(plan)
     objs = Objects()
     taken = set()
     sx, sy = centre(spawn)
@@ -195,9 +195,9 @@ def floor_map(index, spec):
     # Areas of templated objects get their size through the template's collider.
     objs.add("Markers", "FloorArea", 0, 0, tag="Floor/Area", template=TEMPLATES["floor_area"],
              w=W * TILE, h=H * TILE, props={"BoxCollider.size": ("class", {"x": W, "y": H})})
-    if spec["last_floor"] is not None:
+    if plan["last_floor"] is not None:
         objs.add("Markers", "LastFloor", sx, sy - 3 * TILE, template=TEMPLATES["last_floor"],
-                 props={"SetLastFloor.FloorIndex": ("int", spec["last_floor"])})
+                 props={"SetLastFloor.FloorIndex": ("int", plan["last_floor"])})
     objs.add("Markers", "SpawnLimit", sx - 5 * TILE, sy - 5 * TILE, tag="Spawn/Limit",
              template=TEMPLATES["spawn_limit"], w=10 * TILE, h=10 * TILE,
              props={"BoxCollider.size": ("class", {"x": 10, "y": 10})})
@@ -209,24 +209,24 @@ def floor_map(index, spec):
     for c in far:
         if all(abs(c[0] - o[0]) + abs(c[1] - o[1]) >= 6 for o in ladder):
             ladder.append(c)
-        if len(ladder) == spec["ladder"]:
+        if len(ladder) == plan["ladder"]:
             break
     for i, c in enumerate(ladder):
         taken.add(c)
         x, y = centre(c)
         objs.add("LadderRocks", f"LadderRock{i + 1}", x, y,
-                 template=TEMPLATES["rock_small"].format(tier=spec["tier"]))
+                 template=TEMPLATES["rock_small"].format(tier=plan["tier"]))
     # Other rocks: small ones mostly, a big one now and then, a tier lower on deeper floors too.
     cells = free_cells(grid, taken, spawn, 4)
     rnd.shuffle(cells)
     placed = 0
     for c in cells:
-        if placed == spec["rocks"]:
+        if placed == plan["rocks"]:
             break
         if any(abs(c[0] - t[0]) <= 1 and abs(c[1] - t[1]) <= 1 for t in taken):
             continue
         taken.add(c)
-        tier = spec["tier"] if rnd.random() < 0.75 or spec["tier"] == 1 else spec["tier"] - 1
+        tier = plan["tier"] if rnd.random() < 0.75 or plan["tier"] == 1 else plan["tier"] - 1
         kind = "rock_big" if rnd.random() < 0.2 else "rock_small"
         x, y = centre(c)
         objs.add("Rocks", f"Rock{placed + 1}", x, y, template=TEMPLATES[kind].format(tier=tier))
@@ -234,13 +234,13 @@ def floor_map(index, spec):
     # Enemies: away from the spawn point.
     cells = [c for c in free_cells(grid, taken, spawn, 12)]
     rnd.shuffle(cells)
-    for i, kind in enumerate(spec["enemies"]):
+    for i, kind in enumerate(plan["enemies"]):
         c = cells[i]
         taken.add(c)
         x, y = centre(c)
         objs.add("Enemies", f"{kind}{i + 1}", x, y, template=TEMPLATES["enemy"].format(kind=kind))
-    if spec["chest"]:
-        c = cells[len(spec["enemies"])]
+    if plan["chest"]:
+        c = cells[len(plan["enemies"])]
         x, y = centre(c)
         objs.add("Props", "Chest", x, y, template=TEMPLATES["chest"])
     return grid, objs
@@ -286,11 +286,11 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "content", "maps", "biome1"))
     out = os.path.normpath(parser.parse_args().out)
     os.makedirs(out, exist_ok=True)
-    for i, spec in enumerate(FLOORS):
-        grid, objs = floor_map(i, spec)
+    for i, plan in enumerate(FLOORS):
+        grid, objs = floor_map(i, plan)
         if not reachable(grid, (3, H - 4)):
-            raise SystemExit(f"{spec['name']}: not every walkable cell is reachable")
-        path = os.path.join(out, spec["name"] + ".tmj")
+            raise SystemExit(f"{plan['name']}: not every walkable cell is reachable")
+        path = os.path.join(out, plan["name"] + ".tmj")
         write_map(path, grid, objs)
         print(path)
 
