@@ -13,13 +13,12 @@ unit. Every kind has its own outline and colour, so that it reads at phone size.
       columns: 0-1 idle, 2-3 walk, 4-5 attack (the exploder: swelling and glowing), 6-7 death
       row 7: trail puddle, spawn ball (flying, landing), enemy bullet, target marker
 """
-import argparse
 import os
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache folder beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_sprites import OUTLINE, Image  # noqa: E402
+from make_sprites import OUTLINE, Image, write_sheets  # noqa: E402
 
 CELL = 16
 IDLE, WALK, ATTACK, DEATH = 0, 2, 4, 6
@@ -249,18 +248,6 @@ def sheet():
     return img
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "content", "sprites"),
-                        help="folder to write the sheet to (default: content/sprites)")
-    out = os.path.normpath(parser.parse_args().out)
-    os.makedirs(out, exist_ok=True)
-    path = os.path.join(out, "enemies.png")
-    with open(path, "wb") as f:
-        f.write(sheet().png())
-    print(path)
-
 
 if __name__ == "__main__":
-    main()
+    write_sheets(__doc__, (("enemies.png", sheet),))

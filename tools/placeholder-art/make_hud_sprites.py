@@ -12,13 +12,12 @@ Sheet hud.png, 64 x 48, cells counted from the top-left corner:
                  magazine mark (x 32)                                  8 x 16
   row 2 (y 32):  bar frame (x 0)                                      60 x 5
 """
-import argparse
 import os
-import struct
-import zlib
+import sys
 
-TRANSPARENT = (0, 0, 0, 0)
-OUTLINE = (24, 18, 30, 255)
+sys.dont_write_bytecode = True  # leave no cache folder beside the scripts
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_sprites import OUTLINE, TRANSPARENT, Image, write_sheets  # noqa: E402
 
 # The heart's shape inside its 16 x 16 cell; the outline is added around it.
 HEART = (
@@ -39,55 +38,6 @@ HEART = (
     "................",
     "................",
 )
-
-
-class Image:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[TRANSPARENT] * w for _ in range(h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def get(self, x, y):
-        return self.px[y][x] if 0 <= x < self.w and 0 <= y < self.h else TRANSPARENT
-
-    def rect(self, x, y, w, h, c):
-        for j in range(y, y + h):
-            for i in range(x, x + w):
-                self.set(i, j, c)
-
-    def outline(self, x0, y0, w, h, c=OUTLINE):
-        """Draws `c` on every transparent pixel of the cell that touches an opaque one."""
-        marks = []
-        for y in range(y0, y0 + h):
-            for x in range(x0, x0 + w):
-                if self.get(x, y)[3] != 0:
-                    continue
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    nx, ny = x + dx, y + dy
-                    inside = x0 <= nx < x0 + w and y0 <= ny < y0 + h
-                    if inside and self.get(nx, ny)[3] != 0 and self.get(nx, ny) != c:
-                        marks.append((x, y))
-                        break
-        for x, y in marks:
-            self.set(x, y, c)
-
-    def png(self):
-        raw = bytearray()
-        for row in self.px:
-            raw.append(0)  # filter: none
-            for r, g, b, a in row:
-                raw += bytes((r, g, b, a))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)  # 8-bit RGBA
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-                + chunk(b"IEND", b""))
 
 
 def heart(img, ox, oy, fill, shade, shine):
@@ -183,18 +133,6 @@ def hud():
     return img
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "content", "sprites"),
-                        help="folder to write the sheet to (default: content/sprites)")
-    out = os.path.normpath(parser.parse_args().out)
-    os.makedirs(out, exist_ok=True)
-    path = os.path.join(out, "hud.png")
-    with open(path, "wb") as f:
-        f.write(hud().png())
-    print(path)
-
 
 if __name__ == "__main__":
-    main()
+    write_sheets(__doc__, (("hud.png", hud),))

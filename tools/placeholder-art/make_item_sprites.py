@@ -18,14 +18,13 @@ output is the same on every machine. Cells are counted from the top-left corner.
       rows 0-2 (16 x 16 cells): small rock of tier 1, 2, 3; columns: damage stage 0 (intact) to 3
       rows 3-5 (32 x 32 cells, from y = 48): big rock of tier 1, 2, 3; columns: stage 0 to 4
 """
-import argparse
 import math
 import os
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache folder beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_sprites import OUTLINE, Image, noise  # noqa: E402
+from make_sprites import OUTLINE, Image, noise, write_sheets  # noqa: E402
 
 CELL = 16
 
@@ -365,19 +364,6 @@ def rocks():
     return img
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "content", "sprites"),
-                        help="folder to write the sheets to (default: content/sprites)")
-    out = os.path.normpath(parser.parse_args().out)
-    os.makedirs(out, exist_ok=True)
-    for name, make in (("items.png", items), ("rocks.png", rocks)):
-        path = os.path.join(out, name)
-        with open(path, "wb") as f:
-            f.write(make().png())
-        print(path)
-
 
 if __name__ == "__main__":
-    main()
+    write_sheets(__doc__, (("items.png", items), ("rocks.png", rocks)))

@@ -12,14 +12,13 @@ output is the same on every machine. 128 x 64, 16 x 16 cells counted from the to
          down-right (x 0 to 112)
   row 3: floor transition, black at opacity 0, 1/4, 1/2, 3/4 and 1 (x 0 to 64)
 """
-import argparse
 import math
 import os
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache folder beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_sprites import OUTLINE, Image  # noqa: E402
+from make_sprites import OUTLINE, Image, write_sheets  # noqa: E402
 
 CELL = 16
 WOOD, WOOD_LIGHT, WOOD_DARK = (150, 102, 58, 255), (196, 146, 92, 255), (98, 62, 34, 255)
@@ -122,18 +121,6 @@ def props():
     return img
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "content", "sprites"),
-                        help="folder to write the sheet to (default: content/sprites)")
-    out = os.path.normpath(parser.parse_args().out)
-    os.makedirs(out, exist_ok=True)
-    path = os.path.join(out, "props.png")
-    with open(path, "wb") as f:
-        f.write(props().png())
-    print(path)
-
 
 if __name__ == "__main__":
-    main()
+    write_sheets(__doc__, (("props.png", props),))

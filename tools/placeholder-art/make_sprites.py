@@ -288,14 +288,16 @@ def marker():
     return img
 
 
-def main():
+def write_sheets(doc, sheets):
+    """The command line every sheet script shares: `--out DIR` (default content/sprites), then each
+    (file name, maker) of `sheets` drawn and written there."""
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "content", "sprites"),
                         help="folder to write the sheets to (default: content/sprites)")
     out = os.path.normpath(parser.parse_args().out)
     os.makedirs(out, exist_ok=True)
-    for name, make in (("tiles.png", tiles), ("player.png", player), ("marker.png", marker)):
+    for name, make in sheets:
         path = os.path.join(out, name)
         with open(path, "wb") as f:
             f.write(make().png())
@@ -303,4 +305,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    write_sheets(__doc__, (("tiles.png", tiles), ("player.png", player), ("marker.png", marker)))

@@ -11,13 +11,12 @@ output is the same on every machine. Cells are 16 x 16, counted from the top-lef
   The lid rises over frames 1 and 2 with a glow from inside; frame 2 is the moment the loot jumps
   out, frame 3 the chest left behind.
 """
-import argparse
 import os
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache folder beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_sprites import OUTLINE, Image  # noqa: E402
+from make_sprites import OUTLINE, Image, write_sheets  # noqa: E402
 
 CELL = 16
 
@@ -78,18 +77,6 @@ def world():
     return img
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "content", "sprites"),
-                        help="folder to write the sheet to (default: content/sprites)")
-    out = os.path.normpath(parser.parse_args().out)
-    os.makedirs(out, exist_ok=True)
-    path = os.path.join(out, "world.png")
-    with open(path, "wb") as f:
-        f.write(world().png())
-    print(path)
-
 
 if __name__ == "__main__":
-    main()
+    write_sheets(__doc__, (("world.png", world),))
