@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionTestSupport.h"
 #include "PlayerTestSupport.h"
 #include "items/InventoryManager.h"
 #include "platform/animation.h"
@@ -34,31 +35,6 @@ uv::AssetRef<T> Shipped(const std::string& path)
 {
     return {uv::resources::Load<T>("data/items/" + path)};
 }
-
-/// The moments at which attacks started: a new action routine seen after a frame.
-struct AttackLog {
-    std::vector<double> starts;
-    uint64_t last = 0;
-    void Sample(const PlayerController& pc, double now)
-    {
-        if (pc.ActAction && pc.ActAction.id != last) {
-            last = pc.ActAction.id;
-            starts.push_back(now);
-        }
-    }
-};
-
-/// Counts the entries of the melee area into it, with the weapon the area carried.
-class AreaProbe : public uv::Component {
-public:
-    std::vector<const Weapon*> weapons;
-    void OnTriggerEnter(uv::Collider& other) override
-    {
-        if (other.Tag() != "Player/AtckArea") return;
-        const auto* area = other.GetComponent<PlayerAtckArea>();
-        weapons.push_back(area != nullptr ? area->weapon.get() : nullptr);
-    }
-};
 
 class CombatTest : public PlayerTest {
 protected:
@@ -198,7 +174,7 @@ TEST_F(CombatTest, MeleeSwingsAtTheRhythmOfItsPhasesAndSpendsStaminaAtTheHit)
     const float base = pm->BaseMovementSpeed;
     const double period = sword->PreAttackTime + sword->AttackTime + sword->UseDelay;
 
-    AttackLog log;
+    ActionLog log;
     std::vector<double> drops;
     int32_t stamina = pm->ActPlayerStamina();
     bool blurInHitPhaseOnly = true;
@@ -264,7 +240,7 @@ TEST_F(CombatTest, MeleeHitWindowOfEveryShippedWeaponOpensOnlyInsideItsHitPhase)
         pc->ChangePlayerWeapon(AsWeapon(sword));
         probe->weapons.clear();
         pm->ActPlayerStamina(100);
-        AttackLog log;
+        ActionLog log;
         std::vector<int> openFrames;
         const double hitStart = sword->PreAttackTime, hitEnd = sword->PreAttackTime + sword->AttackTime;
         for (int i = 0; i < static_cast<int>(1.6f / kFrame); ++i) {
@@ -297,7 +273,7 @@ TEST_F(CombatTest, HoldingAttackFiresOneBulletPerUseDelayAndReusesPooledBullets)
     Equip({AsWeapon(pistol)});
     auto* bar = pm->AmmoBar.Get();
 
-    AttackLog log;
+    ActionLog log;
     std::set<const uv::Object*> used;
     std::set<const uv::Object*> flying;
     int32_t magazine = pistol->ActLocalAmmo;

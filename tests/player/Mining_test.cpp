@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionTestSupport.h"
 #include "PlayerTestSupport.h"
 #include "items/InventoryManager.h"
 #include "items/Pickaxe.h"
@@ -28,32 +29,6 @@ uv::AssetRef<Pickaxe> ShippedPickaxe(const std::string& name)
     return {uv::resources::Load<Pickaxe>("data/items/pickaxes/" + name)};
 }
 
-/// The moments at which swings started: a new action routine seen after a frame.
-struct SwingLog {
-    std::vector<double> starts;
-    uint64_t last = 0;
-    void Sample(const PlayerController& pc, double now)
-    {
-        if (pc.ActAction && pc.ActAction.id != last) {
-            last = pc.ActAction.id;
-            starts.push_back(now);
-        }
-    }
-};
-
-/// Counts the entries of a swing area into it, with the weapon the area carried.
-class AreaProbe : public uv::Component {
-public:
-    std::string tag;
-    std::vector<const Weapon*> weapons;
-    void OnTriggerEnter(uv::Collider& other) override
-    {
-        if (other.Tag() != tag) return;
-        const auto* area = other.GetComponent<PlayerAtckArea>();
-        weapons.push_back(area != nullptr ? area->weapon.get() : nullptr);
-    }
-};
-
 class MiningTest : public PlayerTest {
 protected:
     MiningTest()
@@ -70,7 +45,7 @@ protected:
     }
 
     /// Runs frame by frame, sampling swing starts.
-    void Run(float seconds, SwingLog& log)
+    void Run(float seconds, ActionLog& log)
     {
         const int frames = static_cast<int>(seconds / kFrame + 0.5f);
         for (int i = 0; i < frames; ++i) {
@@ -101,7 +76,7 @@ TEST_F(MiningTest, HoldingMineSwingsOncePerPhaseSumWhileStaminaLastsAndSpendsItA
     Equip(pick);
     pm->ActPlayerStamina(45);  // four swings: 45, 35, 25, 15; the fifth is refused at 5
 
-    SwingLog log;
+    ActionLog log;
     std::vector<double> drops;
     int32_t stamina = pm->ActPlayerStamina();
     uv::input::InjectKey(*world, Key::J, true);
@@ -197,7 +172,7 @@ TEST_F(MiningTest, HitWindowOfEveryShippedPickaxeOpensOnlyInsideItsHitPhase)
         probe->weapons.clear();
         pm->ActPlayerStamina(100);
 
-        SwingLog log;
+        ActionLog log;
         std::vector<int> openFrames;
         uv::input::InjectKey(*world, Key::J, true);
         const double hitStart = pick->PrePickaxeTime, hitEnd = pick->PrePickaxeTime + pick->PickaxeTime;
