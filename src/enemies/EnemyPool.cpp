@@ -121,6 +121,15 @@ uv::Object* EnemyPool::GetEnemy(const uv::TemplateRef& target)
     return nullptr;
 }
 
+void EnemyPool::LayTrail(uv::Object* body)
+{
+    EnemyPool* pool = current();
+    uv::Object* piece = pool != nullptr && body != nullptr ? pool->GetTrail() : nullptr;
+    if (piece == nullptr) return;
+    piece->SetPosition(body->Position());
+    piece->SetActive(true);
+}
+
 uv::Object* EnemyPool::GetTrail()
 {
     while (!trailPool.empty()) {

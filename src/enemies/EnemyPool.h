@@ -48,6 +48,8 @@ public:
     uv::Object* GetEnemy(const uv::TemplateRef& target);
     /// The first stored trail piece, else a new one (inactive); none without a trail template.
     uv::Object* GetTrail();
+    /// Lays a trail piece of the current pool where `body` stands (nothing without a pool or body).
+    static void LayTrail(uv::Object* body);
     /// Logs the number of stored enemies; true when there are any.
     bool PoolHasEnemies() const;
 

@@ -19,10 +19,5 @@ void TrailChase::OnExitState()
 
 void TrailChase::SpawnTrail()
 {
-    EnemyPool* pool = EnemyPool::current();
-    uv::Object* piece = pool != nullptr ? pool->GetTrail() : nullptr;
-    uv::Object* body = EC != nullptr ? EC->EnemyObject().Get() : nullptr;
-    if (piece == nullptr || body == nullptr) return;
-    piece->SetPosition(body->Position());
-    piece->SetActive(true);
+    EnemyPool::LayTrail(EC != nullptr ? EC->EnemyObject().Get() : nullptr);
 }
