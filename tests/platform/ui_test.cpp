@@ -15,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/test_folder.h"
+#include "support/ui_rect.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -89,15 +90,7 @@ protected:
     uv::Object* AddRect(uv::Object* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
                         Vec2 size)
     {
-        uv::Object* o = world->CreateObject(name);
-        o->SetParent(parent, false);
-        auto* rt = o->AddComponent<uv::RectTransform>();
-        rt->anchorMin = anchorMin;
-        rt->anchorMax = anchorMax;
-        rt->pivot = pivot;
-        rt->anchoredPosition = position;
-        rt->sizeDelta = size;
-        return o;
+        return AddUiRect(*world, parent, name, anchorMin, anchorMax, pivot, position, size);
     }
     /// A centred widget with an image that pointers hit.
     uv::Object* AddBox(uv::Object* parent, const char* name, Vec2 position, Vec2 size)
