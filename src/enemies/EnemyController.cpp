@@ -73,10 +73,19 @@ void EnemyController::Awake()
 
 void EnemyController::Start()
 {
-    // The player's floor; before the player stands on one, the floor this enemy was placed under.
-    FloorsManager* floor = PlayerFloor();
-    if (floor == nullptr) floor = GetComponentInParent<FloorsManager>(true);
+    // The floor this enemy was placed under, whichever floor the player stands on (a biome runs
+    // all its floors at once); one under no floor, from the pool, counts for the floor a spawner
+    // brought it out for, else for the player's.
+    FloorsManager* floor = GetComponentInParent<FloorsManager>(true);
+    if (floor == nullptr) floor = broughtOutFor_.Get();
+    if (floor == nullptr) floor = PlayerFloor();
     if (floor != nullptr) floor->AddEnemy(*this);
+}
+
+void EnemyController::CountForFloor(FloorsManager& floor)
+{
+    broughtOutFor_ = &floor;
+    floor.TakeEnemy(*this);
 }
 
 void EnemyController::OnEnable()

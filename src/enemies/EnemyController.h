@@ -31,6 +31,7 @@
 
 class EnemyHealthBar;
 class EnemyImpactDamage;
+class FloorsManager;
 class DespawnRange;
 
 namespace uv {
@@ -184,6 +185,10 @@ public:
     void ApplyStats();
 
     // What the behaviours use.
+    /// Makes the enemy count for `floor` alone, now and at its first start: a spawner of that
+    /// floor brought it out of the pool.
+    void CountForFloor(FloorsManager& floor);
+
     /// The path-following agent of EnemyObject, or none.
     uv::NavAgent* Agent() const;
     /// The capsule of the hit box, or none.
@@ -221,4 +226,6 @@ private:
     uv::ObjectRef _EnemyObject;
     uv::ObjectRef _target;
     uv::ListenerId deathListener_;
+    /// The floor a spawner last brought this enemy out for, or none.
+    uv::Ref<FloorsManager> broughtOutFor_;
 };

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/random.h"
+#include "world/FloorsManager.h"
 
 UV_REGISTER_COMPONENT(SpawnerManager);
 
@@ -35,6 +36,11 @@ void SpawnerManager::SpawnAt(const SpawnPoint& point)
     enemy->SetActive(true);
     enemy->SetPosition(point.GetObject().Position());
     uv::log::Info(enemy->Name());
+    auto* ec = enemy->GetComponent<EnemyController>();
+    if (ec == nullptr) return;
     // Again, now that it stands there: the spawn point becomes its origin.
-    if (auto* ec = enemy->GetComponent<EnemyController>()) ec->ResetEnemy();
+    ec->ResetEnemy();
+    // A spawner of a floor fills that floor: the enemy counts there, not on the floor the player
+    // happened to stand on when the pool made or last used it.
+    if (FloorsManager* floor = GetComponentInParent<FloorsManager>(true)) ec->CountForFloor(*floor);
 }

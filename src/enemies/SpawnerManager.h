@@ -1,7 +1,7 @@
 #pragma once
 // Puts enemies from the pool at its spawn points, one every few seconds (a delay drawn between the x
 // and y of SpawnTimeRange), at a point drawn at random; a point inside the spawn-limit area spawns
-// nothing that time.
+// nothing that time. A spawner placed under a floor brings its enemies out for that floor.
 #include <vector>
 
 #include "enemies/SpawnPoint.h"

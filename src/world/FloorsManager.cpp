@@ -95,6 +95,15 @@ void FloorsManager::AddEnemy(uv::Component& enemy)
     levelEnemies_.push_back(enemy.Id());
 }
 
+void FloorsManager::TakeEnemy(uv::Component& enemy)
+{
+    if (dynamic_cast<IEnemyEntity*>(&enemy) == nullptr) return;
+    for (FloorsManager* other : GetObject().GetWorld().FindAll<FloorsManager>(true)) {
+        if (other != this) std::erase(other->levelEnemies_, enemy.Id());
+    }
+    AddEnemy(enemy);
+}
+
 std::vector<IEnemyEntity*> FloorsManager::LevelEnemies() const
 {
     std::vector<IEnemyEntity*> out;

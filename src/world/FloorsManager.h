@@ -62,6 +62,9 @@ public:
     void SetEnemies();
     /// Adds an enemy (a component implementing IEnemyEntity) unless it is listed already.
     void AddEnemy(uv::Component& enemy);
+    /// Adds an enemy and takes it off the list of every other floor of the world: an enemy brought
+    /// out for this floor counts for this floor alone.
+    void TakeEnemy(uv::Component& enemy);
     /// The floor's enemies that still exist, in list order.
     std::vector<IEnemyEntity*> LevelEnemies() const;
     IEnemyEntity* ClosestEnemyController(uv::Vec2 t, float maxDis) override;
