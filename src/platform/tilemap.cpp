@@ -37,6 +37,8 @@ int FloorToCell(float v)
 void CheckTemplates(const TilemapData& map, const std::vector<MapLayerData>& layers)
 {
     for (const auto& layer : layers) {
+        if (!layer.wrapTemplate.empty() && !resources::Exists(layer.wrapTemplate))
+            throw ContentError(map.file, layer.where + "/properties", "no template at '" + layer.wrapTemplate + "'");
         for (const auto& o : layer.objects) {
             if (!o.templatePath.empty() && !resources::Exists(o.templatePath))
                 throw ContentError(map.file, o.where + "/properties", "no template at '" + o.templatePath + "'");

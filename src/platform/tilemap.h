@@ -23,6 +23,9 @@
 //     after the object, with every property named "Component.Field" (or
 //     "Child/Path:Component.Field") applied as a field override (Tiled colours become [r, g, b, a],
 //     class values JSON objects such as {"x": 1, "y": 2} for a Vec2);
+//     an object layer whose string property "wrap" names a template spawns that template at each
+//     templated object's place, named after the object with "Area" added, and the object under it
+//     as its first child (activation areas around rocks and enemies);
 //     any other object is a plain object with a MapObject component (id, type, shape, size, custom
 //     properties), tagged with its type (or the layer's tag when it has none), a SpriteRenderer for
 //     a tile object, and, when its "collider" property is "solid" or "trigger", a box collider (a
@@ -160,6 +163,9 @@ struct MapLayerData {
     int sortingOrder = 0;
     std::string sortingLayer = "Default";
     MapCollider collider = MapCollider::None;
+    /// Object layers: template each templated object is placed in (layer property "wrap"): the
+    /// wrapper is spawned at the object's place and the object becomes its first child.
+    std::string wrapTemplate;
     /// Custom properties: name -> value.
     Json properties = Json::object();
     /// Tile layers: size in cells and the tiles, row by row from the bottom (index y * width + x).

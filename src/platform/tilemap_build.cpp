@@ -53,7 +53,7 @@ private:
     {
         for (const auto& data : layer.objects) {
             if (!data.templatePath.empty()) {
-                Spawned(data, layerObject);
+                Spawned(data, layer.wrapTemplate, layerObject);
                 continue;
             }
             std::string name = data.name.empty() ? "Object" + std::to_string(data.id) : data.name;
@@ -78,10 +78,28 @@ private:
         }
     }
 
-    void Spawned(const MapObjectData& data, Object& layerObject)
+    void Spawned(const MapObjectData& data, const std::string& wrapTemplate, Object& layerObject)
     {
+        Object* wrapper = nullptr;
+        if (!wrapTemplate.empty()) {
+            SpawnOptions around;
+            around.parent = &layerObject;
+            around.position = layerObject.TransformPoint(data.position);
+            around.inactive = true;
+            try {
+                wrapper = Spawn(wrapTemplate, around);
+            } catch (const ContentError& e) {
+                throw ContentError(map_->file, data.where, "wrapper of object '" + data.name + "' (id " +
+                                                               std::to_string(data.id) + ") from template '" +
+                                                               wrapTemplate + "': " + e.what());
+            }
+            if (wrapper->ChildCount() != 0)
+                throw ContentError(map_->file, data.where, "wrapper template '" + wrapTemplate +
+                                                               "' has children: the object must be its first child");
+            wrapper->SetName((data.name.empty() ? "Object" + std::to_string(data.id) : data.name) + "Area");
+        }
         SpawnOptions spawn;
-        spawn.parent = &layerObject;
+        spawn.parent = wrapper != nullptr ? wrapper : &layerObject;
         spawn.position = layerObject.TransformPoint(data.position);
         spawn.rotation = layerObject.Rotation() + data.rotation;
         spawn.overrides = &data.overrides;
@@ -96,6 +114,7 @@ private:
         }
         if (!data.name.empty()) o->SetName(data.name);
         o->SetActive(true);
+        if (wrapper != nullptr) wrapper->SetActive(true);
     }
 
     void AddTileSprite(const MapObjectData& data, Object& o)

@@ -519,6 +519,9 @@ private:
                 ReadTiles(lj, lat, layer);
             } else if (type == "objectgroup") {
                 layer.kind = MapLayerData::Kind::Objects;
+                layer.wrapTemplate = StringProperty(props, "wrap", "", f_);
+                if (layer.wrapTemplate.size() > 5 && layer.wrapTemplate.ends_with(".json"))
+                    layer.wrapTemplate.resize(layer.wrapTemplate.size() - 5);
                 const Json& objs = f_.Array(lj, "objects", lat, true);
                 for (size_t k = 0; k < objs.size(); ++k) layer.objects.push_back(ReadObject(objs[k], lat + "/objects/" + std::to_string(k)));
             } else if (type == "group") {

@@ -536,3 +536,44 @@ TEST_F(TilemapTest, FilesTheMapNamesAreCheckedWhenItLoads)
 }
 
 }  // namespace
+
+TEST_F(TilemapTest, AWrapLayerPutsEachTemplatedObjectUnderItsOwnArea)
+{
+    uv::Json m = ValidMap();
+    m["layers"][1]["properties"] = uv::Json::parse(R"([{"name": "wrap", "type": "string", "value": "templates/MapTestArea.json"}])");
+    uv::Object* root = world->CreateObject("Map");
+    root->SetPosition({3, 4});
+    uv::BuildTilemap(uv::LoadTilemapFromText(m.dump(), "maps/wrapped.tmj"), *root);
+    uv::Object* area = root->Find("Things/BoxArea");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Tag(), "Area");
+    ASSERT_EQ(area->ChildCount(), 1u);
+    uv::Object* box = area->Child(0);
+    EXPECT_EQ(box->Name(), "Box");
+    EXPECT_EQ(box->GetComponent<MapTestCrate>()->Hits, 2) << "the object keeps its overrides";
+    EXPECT_EQ(area->Position(), box->Position()) << "the area sits where the object does";
+    EXPECT_EQ(box->Position(), (uv::Vec2{3.5f, 5.5f}));
+    EXPECT_TRUE(box->ActiveInHierarchy());
+
+    struct Case {
+        const char* name;
+        const char* wrap;
+        const char* what;
+    };
+    const Case broken[] = {
+        {"missing wrapper", "templates/NoSuchArea", "wrapper of object 'Box' (id 1) from template 'templates/NoSuchArea'"},
+        {"wrapper with children", "templates/MapTestCrate", "has children: the object must be its first child"},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.name);
+        m["layers"][1]["properties"][0]["value"] = c.wrap;
+        try {
+            uv::Object* other = world->CreateObject("Other");
+            uv::BuildTilemap(uv::LoadTilemapFromText(m.dump(), "maps/wrapped.tmj"), *other);
+            ADD_FAILURE() << "no error";
+        } catch (const uv::ContentError& e) {
+            EXPECT_EQ(e.File(), "maps/wrapped.tmj");
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+        }
+    }
+}
