@@ -12,6 +12,7 @@
 #include "progress/GameSaving.h"
 #include "progress/LevelsProgressManager.h"
 #include "progress/MineProgressState.h"
+#include "world/LadderController.h"
 #include "world/PlayerFloor.h"
 
 UV_REGISTER_COMPONENT(BiomeManager);
@@ -91,6 +92,13 @@ void BiomeManager::NextFloor()
         return;
     }
     floorEntered_ = true;
+    // The ladder just used goes with the floor left behind: its exit would otherwise go on turning
+    // the compass towards it from the next floor.
+    if (FloorsManager* left = PlayerFloor(); left != nullptr && left != floor) {
+        uv::Object* ladder = left->Ladder();
+        if (auto* controller = ladder != nullptr ? ladder->GetComponentInChildren<LadderController>(true) : nullptr)
+            controller->RemoveLadder();
+    }
     if (PlayerManager* pm = PlayerManager::current()) {
         if (uv::Object* spawn = floor->GetSpawnPoint()) pm->GetObject().SetPosition(spawn->Position());
     }

@@ -176,6 +176,27 @@ TEST_F(FloorChangeTest, TheChangeRunsTheTransitionAroundTheSaveAndTheMoveToTheNe
     EXPECT_FALSE(biome->ChangingFloor());
 }
 
+TEST_F(FloorChangeTest, TheLadderLeftBehindGoesAndStopsTurningTheCompass)
+{
+    AddLadderRock(*first, {5, 5});
+    AddLadderRock(*second, {5, 5});
+    first->SetOres();
+    second->SetOres();
+    first->ResetLevel();  // places the first floor's ladder under its only candidate
+    uv::Object* used = first->Ladder();
+    ASSERT_NE(used, nullptr);
+    used->GetComponent<LadderController>()->LadderFound();
+    Frames(2);
+    uv::log::Capture log;
+    biome->ChangeFloor();
+    Seconds(0.6f);
+    ASSERT_EQ(PlayerFloor(), second);
+    EXPECT_TRUE(log.Contains("destroy ladder"));
+    EXPECT_EQ(first->Ladder(), nullptr) << "the used ladder is gone";
+    EXPECT_NE(second->Ladder(), nullptr) << "the new floor has its own";
+    EXPECT_TRUE(world->FindAll<ChangeFloor>().empty()) << "no exit is left open to turn the compass";
+}
+
 TEST_F(FloorChangeTest, UsingTheLadderAgainDuringTheTransitionChangesOneFloorOnly)
 {
     // A third floor, so that a second change would have somewhere to go.
