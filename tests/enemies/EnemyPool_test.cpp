@@ -126,12 +126,16 @@ TEST_F(EnemyTest, EnemyRevivedInPlaceIsNotDespawnedLater)
 TEST_F(EnemyTest, SpawnerSpawnsOnlyAtPointsOutsideTheSpawnLimitArea)
 {
     EnemyPool* pool = MakePool({"Blob"}, 0);
-    const Vec2 inside{5.5f, 2.5f}, outside{16.5f, 2.5f};
+    // The player carries a spawn-limit area of its own (about what the camera shows): far from
+    // both points here, then beside a third one.
+    PlacePlayer({80, 2.5f});
+    const Vec2 inside{5.5f, 2.5f}, outside{16.5f, 2.5f}, byThePlayer{72.5f, 2.5f};
     uv::Object* spawner = world->CreateObjectInactive("Spawner");
     auto* manager = spawner->AddComponent<SpawnerManager>();
     manager->SpawnTimeRange = {0.2f, 0.2f};
-    for (Vec2 p : {inside, outside}) {
+    for (Vec2 p : {inside, outside, byThePlayer}) {
         uv::Object* point = world->CreateObject("Point");
+        point->SetLayer(15);  // spawn points and limits sense only each other
         point->SetPosition(p);
         point->AddComponent<uv::CircleCollider>()->SetTrigger(true);
         manager->spawnPositions.emplace_back(point->AddComponent<SpawnPoint>());
@@ -142,6 +146,7 @@ TEST_F(EnemyTest, SpawnerSpawnsOnlyAtPointsOutsideTheSpawnLimitArea)
     Frames(3);
     EXPECT_FALSE(manager->spawnPositions[0]->canSpawn);
     EXPECT_TRUE(manager->spawnPositions[1]->canSpawn);
+    EXPECT_FALSE(manager->spawnPositions[2]->canSpawn) << "in sight of the player";
 
     spawner->SetActive(true);
     Seconds(4);

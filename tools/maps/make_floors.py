@@ -13,6 +13,8 @@ object layers say where things go (the TiledMap component spawns each object's "
   Rocks        the other ore rocks
   Enemies      enemies by kind
   Props        chests
+The objects of the last four layers each sit in an activation area ("wrap" layer property), which
+keeps them inactive while the player's active area is on another floor.
 Every floor is checked: all walkable cells are reachable from the spawn point.
 """
 import argparse
@@ -46,20 +48,22 @@ TEMPLATES = {
     "floor_area": "templates/world/FloorArea",
     "last_floor": "templates/world/LastFloorMarker",
     "spawn_limit": "templates/world/SpawnLimit",
+    "spawner": "templates/enemies/Spawner",
+    "activation": "templates/world/ActivationArea",
 }
 
-# Per floor: seed, rock tier, rocks, ladder candidates, enemies by kind, pillars, pits, chest, and
+# Per floor: seed, rock tier, rocks, ladder candidates, enemies by kind, pillars, pits, chest, spawners, and
 # the deepest-floor index its marker records (only the forced floors of the biome carry one: the
 # others come at any position of a run).
 FLOORS = [
-    dict(name="Floor01", seed=101, tier=1, rocks=10, ladder=4, enemies=["Chaser", "Chaser"], pillars=7, pits=1, chest=False, last_floor=0),
-    dict(name="Floor02", seed=202, tier=1, rocks=11, ladder=4, enemies=["Chaser", "Patroller", "Turret"], pillars=8, pits=1, chest=True, last_floor=None),
-    dict(name="Floor03", seed=303, tier=1, rocks=12, ladder=5, enemies=["Patroller", "Exploder", "Chaser"], pillars=8, pits=2, chest=False, last_floor=None),
-    dict(name="Floor04", seed=404, tier=2, rocks=12, ladder=5, enemies=["Turret", "Slug", "Chaser"], pillars=7, pits=2, chest=True, last_floor=None),
-    dict(name="Floor05", seed=505, tier=2, rocks=13, ladder=5, enemies=["EggSac", "Patroller", "Exploder"], pillars=8, pits=2, chest=False, last_floor=4),
-    dict(name="Floor06", seed=606, tier=2, rocks=13, ladder=5, enemies=["Slug", "Turret", "Chaser", "Chaser"], pillars=7, pits=3, chest=True, last_floor=None),
-    dict(name="Floor07", seed=707, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Exploder", "Turret", "Patroller"], pillars=7, pits=3, chest=False, last_floor=None),
-    dict(name="Floor08", seed=808, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Slug", "Chaser", "Exploder", "Turret"], pillars=8, pits=3, chest=True, last_floor=None),
+    dict(name="Floor01", seed=101, tier=1, rocks=10, ladder=4, enemies=["Chaser", "Chaser"], pillars=7, pits=1, chest=False, spawners=0, last_floor=0),
+    dict(name="Floor02", seed=202, tier=1, rocks=11, ladder=4, enemies=["Chaser", "Patroller", "Turret"], pillars=8, pits=1, chest=True, spawners=0, last_floor=None),
+    dict(name="Floor03", seed=303, tier=1, rocks=12, ladder=5, enemies=["Patroller", "Exploder", "Chaser"], pillars=8, pits=2, chest=False, spawners=1, last_floor=None),
+    dict(name="Floor04", seed=404, tier=2, rocks=12, ladder=5, enemies=["Turret", "Slug", "Chaser"], pillars=7, pits=2, chest=True, spawners=1, last_floor=None),
+    dict(name="Floor05", seed=505, tier=2, rocks=13, ladder=5, enemies=["EggSac", "Patroller", "Exploder"], pillars=8, pits=2, chest=False, spawners=1, last_floor=4),
+    dict(name="Floor06", seed=606, tier=2, rocks=13, ladder=5, enemies=["Slug", "Turret", "Chaser", "Chaser"], pillars=7, pits=3, chest=True, spawners=1, last_floor=None),
+    dict(name="Floor07", seed=707, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Exploder", "Turret", "Patroller"], pillars=7, pits=3, chest=False, spawners=2, last_floor=None),
+    dict(name="Floor08", seed=808, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Slug", "Chaser", "Exploder", "Turret"], pillars=8, pits=3, chest=True, spawners=2, last_floor=None),
 ]
 
 
@@ -214,8 +218,9 @@ def floor_map(index, plan):
     for i, c in enumerate(ladder):
         taken.add(c)
         x, y = centre(c)
-        objs.add("LadderRocks", f"LadderRock{i + 1}", x, y,
-                 template=TEMPLATES["rock_small"].format(tier=plan["tier"]))
+        # The ladder always hides under a rock the starting pickaxe breaks: a run never gets stuck
+        # on a deep floor for want of a better pickaxe (the other rocks pay for one).
+        objs.add("LadderRocks", f"LadderRock{i + 1}", x, y, template=TEMPLATES["rock_small"].format(tier=1))
     # Other rocks: small ones mostly, a big one now and then, a tier lower on deeper floors too.
     cells = free_cells(grid, taken, spawn, 4)
     rnd.shuffle(cells)
@@ -243,6 +248,10 @@ def floor_map(index, plan):
         c = cells[len(plan["enemies"])]
         x, y = centre(c)
         objs.add("Props", "Chest", x, y, template=TEMPLATES["chest"])
+    # Spawners: more enemies now and then, never in sight of the player (the player's spawn limit).
+    for i in range(plan["spawners"]):
+        x, y = centre(cells[len(plan["enemies"]) + 1 + i])
+        objs.add("Enemies", f"Spawner{i + 1}", x, y, template=TEMPLATES["spawner"])
     return grid, objs
 
 
@@ -265,8 +274,11 @@ def write_map(path, grid, objs):
     ]
     lid = 4
     for name in ("Markers", "LadderRocks", "Rocks", "Enemies", "Props"):
-        layers.append({"id": lid, "name": name, "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
-                       "opacity": 1, "visible": True, "objects": objs.layers.get(name, [])})
+        layer = {"id": lid, "name": name, "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
+                 "opacity": 1, "visible": True, "objects": objs.layers.get(name, [])}
+        if name != "Markers":
+            layer["properties"] = [{"name": "wrap", "type": "string", "value": TEMPLATES["activation"]}]
+        layers.append(layer)
         lid += 1
     m = {"compressionlevel": -1, "width": W, "height": H, "infinite": False, "orientation": "orthogonal",
          "renderorder": "right-down", "tiledversion": "1.10.2", "version": "1.10", "type": "map",
