@@ -259,15 +259,23 @@ void Attacking::FrameUpdate()
     PC->RefreshTarget();
     uv::Object& player = PC->GetObject();
     if (PC->ActToolType == AttackType::Range) {
-        if (uv::Object* gun = GunPivot.Get()) {
-            gun->SetRotation(PC->lookdir);
-            gun->SetLocalScale(player.LocalScale().x > 0 ? uv::Vec2{1, 1} : uv::Vec2{-1, -1});
+        uv::Object* gun = GunPivot.Get();
+        if (gun != nullptr) gun->SetRotation(PC->lookdir);
+        if (PC->closestEnemyController != nullptr) {
+            // A target: the player and the gun face the aim.
+            const bool facesRight = FacesRightWhileAiming(PC->lookdir);
+            player.SetLocalScale(facesRight ? uv::Vec2{1, 1} : uv::Vec2{-1, 1});
+            if (gun != nullptr) gun->SetLocalScale(facesRight ? uv::Vec2{1, 1} : uv::Vec2{-1, -1});
+        } else {
+            // No target: the gun follows the player, who faces the movement.
+            if (gun != nullptr)
+                gun->SetLocalScale(player.LocalScale().x > 0 ? uv::Vec2{1, 1} : uv::Vec2{-1, -1});
+            const uv::Vec2 d = PC->MovementDirection;
+            if (d.x > 0)
+                player.SetLocalScale({1, 1});
+            else if (d.x < 0)
+                player.SetLocalScale({-1, 1});
         }
-        const uv::Vec2 d = PC->MovementDirection;
-        if (d.x > 0)
-            player.SetLocalScale({1, 1});
-        else if (d.x < 0)
-            player.SetLocalScale({-1, 1});
     }
     if (ActAttackType != AttackType::Range) return;  // a melee swing's animation is left alone
     uv::Animator* anim = PC->PlayerAnim;

@@ -95,6 +95,9 @@ public:
     void OnEnterState(PlayerController& controller) override;
     /// Facing, the gun's aim and the walk animations with a gun.
     void FrameUpdate() override;
+    /// With a gun and a target: whether the player faces right for an aim of `lookdir` degrees
+    /// (the window -90..90 degrees; outside it the player faces left).
+    static bool FacesRightWhileAiming(float lookdir) { return lookdir >= -90.0f && lookdir <= 90.0f; }
     /// Starts the next swing or shot, then the movement step.
     void PhysicsUpdate() override;
     void OnExitState() override;

@@ -101,6 +101,20 @@ void PlayerMovement::OnExitState()
     canIdleChange = true;
     canWalkChange = true;
     handlers_.Clear();
+    // Only this state walks backwards: the next one starts with the walk playing forwards.
+    SetReverse(false);
+}
+
+bool PlayerMovement::FacesRightWhileAiming(float lookdir)
+{
+    return lookdir >= -96.0f && lookdir <= 95.0f;
+}
+
+void PlayerMovement::SetReverse(bool reverse)
+{
+    if (PC == nullptr) return;
+    uv::Animator* anim = PC->PlayerAnim;
+    if (anim != nullptr && anim->HasParameter("IsReverse")) anim->SetBool("IsReverse", reverse);
 }
 
 void PlayerMovement::PhysicsUpdate()
@@ -141,10 +155,21 @@ void PlayerMovement::FrameUpdate()
     uv::Animator* anim = PC->PlayerAnim;
     uv::Object* gun = GunPivot.Get();
 
-    // Facing with the gun. Enemy targeting comes with the enemies, so a gun in hand has no target.
-    if (PC->ActToolType == AttackType::Range) {
-        if (anim != nullptr && anim->HasParameter("IsReverse")) anim->SetBool("IsReverse", false);
-        if (gun != nullptr)
+    // Facing with the gun: with a target the player faces the aim and may walk backwards; without
+    // one the gun follows the player's facing.
+    const bool aiming = PC->ActToolType == AttackType::Range && PC->closestEnemyController != nullptr;
+    if (aiming) {
+        const bool facesRight = FacesRightWhileAiming(PC->lookdir);
+        player.SetLocalScale(facesRight ? uv::Vec2{1, 1} : uv::Vec2{-1, 1});
+        if (gun != nullptr) gun->SetLocalScale(facesRight ? uv::Vec2{1, 1} : uv::Vec2{-1, -1});
+        const float x = PC->MovementDirection.x;
+        const bool backwards = facesRight ? x < 0 : x > 0;
+        SetReverse(backwards && anim != nullptr &&
+                   anim->CurrentClipName().find("Caminata") != std::string::npos);
+    } else {
+        // A backwards walk ends with the target or with the gun put away.
+        SetReverse(false);
+        if (PC->ActToolType == AttackType::Range && gun != nullptr)
             gun->SetLocalScale(player.LocalScale().x >= 0 ? uv::Vec2{1, 1} : uv::Vec2{-1, -1});
     }
     if (gun != nullptr) gun->SetRotation(PC->lookdir);
@@ -168,11 +193,13 @@ void PlayerMovement::FrameUpdate()
             feedback = PC->WalkFeedback.Get();
         }
         if (feedback != nullptr) feedback->PlayFeedbacks();
-        const uv::Vec2 d = PC->MovementDirection;
-        if (d.x > 0)
-            player.SetLocalScale({1, 1});
-        else if (d.x < 0)
-            player.SetLocalScale({-1, 1});
+        if (!aiming) {
+            const uv::Vec2 d = PC->MovementDirection;
+            if (d.x > 0)
+                player.SetLocalScale({1, 1});
+            else if (d.x < 0)
+                player.SetLocalScale({-1, 1});
+        }
     } else if (!actionRuns) {
         PC->StopStateRoutine(walk);
         canWalkChange = true;

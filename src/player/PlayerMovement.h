@@ -59,6 +59,9 @@ public:
     static void StepBody(PlayerController& pc);
     /// Stops the walk and idle variation routines (before this object goes away).
     void StopRoutines();
+    /// With a gun and a target: whether the player faces right for an aim of `lookdir` degrees
+    /// (the window -96..95 degrees; outside it the player faces left).
+    static bool FacesRightWhileAiming(float lookdir);
 
     void EnterAttack(const uv::input::CallbackContext& context);
     void EnterMinning(const uv::input::CallbackContext& context);
@@ -71,5 +74,7 @@ public:
 
 private:
     void AddHandlers();
+    /// Sets the animation parameter "IsReverse" (the walk played backwards), when the set has it.
+    void SetReverse(bool reverse);
     InputHandlers handlers_;
 };
