@@ -29,6 +29,12 @@ void FinishAutoplay(uv::World& world)
 {
     for (AutoplayBot* bot : world.FindAll<AutoplayBot>(true)) bot->Finish();
 }
+
+/// The --scene part of a suggested command line ("" for the start scene).
+std::string SceneArgument(const std::string& scene)
+{
+    return scene.empty() ? std::string() : "--scene " + scene + " ";
+}
 }  // namespace
 
 Game::Game(const Options& options) : options_(options) {}
@@ -43,29 +49,32 @@ bool Game::LoadStartScene(uv::World& world, const std::string& nameOrIndex, std:
 {
     try {
         const auto& index = uv::resources::SceneIndex();
-        std::string name = nameOrIndex;
+        std::string name = nameOrIndex.empty() ? uv::resources::StartScene() : nameOrIndex;
         int buildIndex = -1;
         int n = 0;
         const char* end = nameOrIndex.data() + nameOrIndex.size();
-        if (nameOrIndex.empty()) {
-            buildIndex = 0;
-        } else if (auto [p, ec] = std::from_chars(nameOrIndex.data(), end, n); ec == std::errc() && p == end) {
-            buildIndex = n;
+        if (!nameOrIndex.empty()) {
+            if (auto [p, ec] = std::from_chars(nameOrIndex.data(), end, n); ec == std::errc() && p == end) buildIndex = n;
         }
         if (buildIndex >= 0) {
-            if (buildIndex >= static_cast<int>(index.size())) {
-                error = "unknown scene: build index " + std::to_string(buildIndex) + " (the game has " +
-                        std::to_string(index.size()) + " scenes)";
+            if (buildIndex >= static_cast<int>(index.size()) || index[static_cast<size_t>(buildIndex)].empty()) {
+                error = "no scene at build index " + std::to_string(buildIndex);
                 return false;
             }
             name = index[static_cast<size_t>(buildIndex)];
         } else {
+            if (name.empty()) {
+                error = "no scene to start in: scenes/index.json lists none";
+                return false;
+            }
             for (size_t i = 0; i < index.size(); ++i) {
                 if (index[i] == name) buildIndex = static_cast<int>(i);
             }
             if (buildIndex < 0) {
                 std::string known;
-                for (const auto& s : index) known += (known.empty() ? "" : ", ") + s;
+                for (const auto& s : index) {
+                    if (!s.empty()) known += (known.empty() ? "" : ", ") + s;
+                }
                 error = "unknown scene '" + name + "' (scenes: " + known + ")";
                 return false;
             }
@@ -129,9 +138,8 @@ int Game::RunWindow()
     const char* forced = std::getenv("SDL_VIDEODRIVER");
     if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0') && forced == nullptr) {
         std::fprintf(stderr,
-                     "undervein: no display found; to run without a window: undervein --headless --scene %s "
-                     "--seconds 5\n",
-                     options_.scene.empty() ? "0" : options_.scene.c_str());
+                     "undervein: no display found; to run without a window: undervein --headless %s--seconds 5\n",
+                     SceneArgument(options_.scene).c_str());
         return 1;
     }
     // Hidden option for tests and docs: UNDERVEIN_SCREENSHOT=<file.png> saves frame
@@ -178,9 +186,8 @@ int Game::RunWindow()
     std::string drv = driver != nullptr ? driver : "";
     if (drv.empty() || drv == "offscreen" || drv == "dummy") {
         std::fprintf(stderr,
-                     "undervein: no display found; to run without a window: undervein --headless --scene %s "
-                     "--seconds 5\n",
-                     options_.scene.empty() ? "0" : options_.scene.c_str());
+                     "undervein: no display found; to run without a window: undervein --headless %s--seconds 5\n",
+                     SceneArgument(options_.scene).c_str());
         SDL_Quit();
         return 1;
     }

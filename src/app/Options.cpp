@@ -18,7 +18,7 @@ std::string UsageText()
 {
     return "usage: undervein [options]\n"
            "  --headless          run the game loop without a window\n"
-           "  --scene NAME|INDEX  start in this scene (default: build index 0)\n"
+           "  --scene NAME|INDEX  start in this scene (default: the game's start scene)\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed of the random generator\n"

@@ -11,7 +11,7 @@ struct Options {
     bool quiet = false;
     /// The autoplay bot plays the game through an injected gamepad.
     bool autoplay = false;
-    /// A scene name or build index; empty means build index 0.
+    /// A scene name or build index; empty means the start scene of scenes/index.json.
     std::string scene;
     std::optional<double> seconds;
     std::optional<long> frames;

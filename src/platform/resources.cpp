@@ -1,5 +1,6 @@
 #include "platform/resources.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -13,6 +14,7 @@ struct Cache {
     std::set<std::string> loading;  // assets being read now, to catch cycles
     std::map<std::string, std::shared_ptr<const ObjectTemplate>> templates;
     std::optional<std::vector<std::string>> sceneIndex;
+    std::string startScene;
 };
 
 Cache& TheCache()
@@ -239,6 +241,7 @@ void Clear()
     c.templates.clear();
     c.loading.clear();
     c.sceneIndex.reset();
+    c.startScene.clear();
 }
 
 bool Exists(const std::string& path) { return packaged::Exists(FileOf(path)); }
@@ -298,22 +301,58 @@ std::shared_ptr<const ObjectTemplate> LoadTemplate(const std::string& path)
     return t;
 }
 
+namespace {
+
+void ReadSceneIndex(Cache& cache)
+{
+    const std::string file = "scenes/index.json";
+    Json j = LoadJson("scenes/index");
+    auto s = j.is_object() ? j.find("scenes") : j.end();
+    if (s == j.end() || !s->is_array()) throw ContentError(file, "/scenes", "expected a list of scene names");
+    CheckKeys(j, {"scenes", "start"}, file, "");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < s->size(); ++i) {
+        const Json& entry = (*s)[i];
+        if (entry.is_null()) {
+            names.emplace_back();
+            continue;
+        }
+        if (!entry.is_string() || entry.get<std::string>().empty())
+            throw ContentError(file, "/scenes/" + std::to_string(i), "expected a scene name or null");
+        names.push_back(entry.get<std::string>());
+    }
+    std::string start;
+    if (auto st = j.find("start"); st != j.end()) {
+        if (!st->is_string()) throw ContentError(file, "/start", "expected a scene name");
+        start = st->get<std::string>();
+        if (start.empty() || std::find(names.begin(), names.end(), start) == names.end())
+            throw ContentError(file, "/start", "the scene '" + start + "' is not in the list of scenes");
+    } else {
+        for (const auto& n : names) {
+            if (!n.empty()) {
+                start = n;
+                break;
+            }
+        }
+    }
+    cache.sceneIndex = std::move(names);
+    cache.startScene = std::move(start);
+}
+
+}  // namespace
+
 const std::vector<std::string>& SceneIndex()
 {
     auto& cache = TheCache();
-    if (!cache.sceneIndex) {
-        Json j = LoadJson("scenes/index");
-        auto s = j.is_object() ? j.find("scenes") : j.end();
-        if (s == j.end() || !s->is_array()) throw ContentError("scenes/index.json", "/scenes", "expected a list of scene names");
-        std::vector<std::string> names;
-        for (size_t i = 0; i < s->size(); ++i) {
-            if (!(*s)[i].is_string())
-                throw ContentError("scenes/index.json", "/scenes/" + std::to_string(i), "expected a scene name");
-            names.push_back((*s)[i].get<std::string>());
-        }
-        cache.sceneIndex = std::move(names);
-    }
+    if (!cache.sceneIndex) ReadSceneIndex(cache);
     return *cache.sceneIndex;
+}
+
+const std::string& StartScene()
+{
+    auto& cache = TheCache();
+    if (!cache.sceneIndex) ReadSceneIndex(cache);
+    return cache.startScene;
 }
 
 }  // namespace resources

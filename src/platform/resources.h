@@ -13,7 +13,9 @@
 // Override:          {"path": "Child/Sub", "component": "Type", "fields": {...}}
 //                or  {"path": "Child", "active": false, "name": ..., "tag": ..., "layer": ..., "position": ...}
 // Scene file:        {"objects": [node, ...]}; paths in its references start at a root's name.
-// Build index:       scenes/index.json: {"scenes": ["GameInit", ...]}, position = build index.
+// Build index:       scenes/index.json: {"scenes": [null, "GameTest", ...], "start": "Biome_1"};
+//                    position = build index, null = no scene at that index; "start" is the scene
+//                    the game opens when none is asked for (default: the first scene listed).
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,8 +57,10 @@ std::shared_ptr<T> LoadResource(const std::string& resourcePath)
     return Load<T>("data/" + resourcePath);
 }
 std::shared_ptr<const ObjectTemplate> LoadTemplate(const std::string& path);
-/// Scene names by build index, from scenes/index.json.
+/// Scene names by build index, from scenes/index.json; "" at a build index with no scene.
 const std::vector<std::string>& SceneIndex();
+/// The scene the game opens when none is asked for ("" when the build index lists none).
+const std::string& StartScene();
 /// True when a content file exists for this path.
 bool Exists(const std::string& path);
 

@@ -39,6 +39,13 @@ void CollectTemplates(const Json& node, std::set<std::string>& seen, std::vector
     }
 }
 
+/// What a load that cannot start reports: the scene's name when one was found.
+std::string Failure(const std::string& name, const std::string& error)
+{
+    if (name.empty()) return error;
+    return "cannot load '" + name + "': " + error;
+}
+
 bool Contains(const std::vector<SceneId>& list, SceneId id)
 {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -75,11 +82,16 @@ SceneManager::Target SceneManager::Resolve(BuildIndex index) const
     try {
         const auto& names = resources::SceneIndex();
         if (index.value < 0 || index.value >= static_cast<int>(names.size())) {
-            t.error = "no scene has build index " + std::to_string(index.value) + " (the build has " +
-                      std::to_string(names.size()) + " scenes)";
+            t.error = "no scene at build index " + std::to_string(index.value) +
+                      (names.empty() ? std::string(" (the build index is empty)")
+                                     : " (the build index runs from 0 to " + std::to_string(names.size() - 1) + ")");
             return t;
         }
         t.name = names[static_cast<size_t>(index.value)];
+        if (t.name.empty()) {
+            t.error = "no scene at build index " + std::to_string(index.value);
+            return t;
+        }
     } catch (const ContentError& e) {
         t.error = e.what();
         return t;
@@ -225,7 +237,7 @@ SceneId SceneManager::LoadScene(const std::string& name, LoadSceneMode mode)
 SceneId SceneManager::LoadNow(const Target& target, LoadSceneMode mode)
 {
     if (!target.error.empty()) {
-        log::Error("scenes: cannot load '" + target.name + "': " + target.error);
+        log::Error("scenes: " + Failure(target.name, target.error));
         return 0;
     }
     World& w = W();
@@ -291,8 +303,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 std::shared_ptr<AsyncOperation> SceneManager::StartLoad(const Target& target, LoadSceneMode mode)
 {
-    if (!target.error.empty())
-        return Refused(target.name, "cannot load '" + target.name + "': " + target.error);
+    if (!target.error.empty()) return Refused(target.name, Failure(target.name, target.error));
     auto job = std::make_unique<Job>();
     job->op = std::make_shared<AsyncOperation>();
     job->op->name_ = target.name;

@@ -93,7 +93,8 @@ public:
 
     /// Builds the scene now. Single mode unloads the other scenes (at the end of the frame when
     /// called during one) and makes the new scene active. Returns the new scene, or 0 (logged)
-    /// when the scene is unknown or its file is broken; then nothing changes.
+    /// when the scene is unknown, the build index has no scene or the file is broken; then nothing
+    /// changes.
     SceneId LoadScene(BuildIndex index, LoadSceneMode mode = LoadSceneMode::Single);
     SceneId LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     SceneId LoadScene(int, LoadSceneMode = LoadSceneMode::Single) = delete;  // say BuildIndex{n}
@@ -127,7 +128,7 @@ public:
     bool IsLoaded(const std::string& name) const { return Find(name) != 0; }
     /// Loaded scenes other than the persistent one, in order of loading.
     std::vector<SceneId> LoadedScenes() const;
-    /// Number of scenes in the build index (0, logged, when the index file is broken).
+    /// Number of build indices, the empty ones too (0, logged, when the index file is broken).
     int SceneCountInBuildSettings() const;
 
     /// Template files read per frame while loading and root objects destroyed per frame while

@@ -40,17 +40,41 @@ TEST(Options, BadArgumentsSayWhatIsWrong)
 
 class StartSceneTest : public WorldTest {};
 
-TEST_F(StartSceneTest, ByNameAndByIndexAndUnknown)
+TEST_F(StartSceneTest, NoSceneAskedOpensTheBiomeAndIndicesFollowTheBuild)
 {
-    std::string error;
-    EXPECT_TRUE(Game::LoadStartScene(*world, "GameTest", error)) << error;
-    EXPECT_EQ(world->Scene(world->ActiveScene())->name, "GameTest");
-    EXPECT_NE(world->FindByName("Spinner"), nullptr);
-    EXPECT_TRUE(Game::LoadStartScene(*world, "0", error)) << error;
-    EXPECT_FALSE(Game::LoadStartScene(*world, "99", error));
-    EXPECT_NE(error.find("build index 99"), std::string::npos) << error;
-    EXPECT_FALSE(Game::LoadStartScene(*world, "Atlantis", error));
-    EXPECT_NE(error.find("'Atlantis'"), std::string::npos) << error;
+    struct Case {
+        const char* asked;
+        const char* name;
+        int buildIndex;
+    };
+    for (const Case& c : {Case{"", "Biome_1", 8}, Case{"8", "Biome_1", 8}, Case{"Biome_1", "Biome_1", 8},
+                          Case{"GameTest", "GameTest", 6}, Case{"6", "GameTest", 6}}) {
+        world.reset();  // a fresh world per case: the biome is built once per world
+        world = std::make_unique<uv::World>();
+        std::string error;
+        ASSERT_TRUE(Game::LoadStartScene(*world, c.asked, error)) << "'" << c.asked << "': " << error;
+        const uv::SceneInfo* active = world->Scene(world->ActiveScene());
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->name, c.name) << "'" << c.asked << "'";
+        EXPECT_EQ(active->buildIndex, c.buildIndex) << "'" << c.asked << "'";
+        EXPECT_FALSE(world->Roots(world->ActiveScene()).empty()) << "'" << c.asked << "': the scene was not built";
+    }
+}
+
+TEST_F(StartSceneTest, EmptyOrMissingBuildIndicesAndUnknownNamesFail)
+{
+    struct Case {
+        const char* asked;
+        const char* message;
+    };
+    for (const Case& c : {Case{"7", "no scene at build index 7"}, Case{"0", "no scene at build index 0"},
+                          Case{"99", "no scene at build index 99"}, Case{"Atlantis", "unknown scene 'Atlantis'"}}) {
+        std::string error;
+        const size_t scenes = world->Scenes().size();
+        EXPECT_FALSE(Game::LoadStartScene(*world, c.asked, error)) << c.asked;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.asked << ": " << error;
+        EXPECT_EQ(world->Scenes().size(), scenes) << c.asked << ": a scene was made";
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "support/world_fixture.h"
+#include "vocabulary/GameVocabulary.h"
 
 namespace {
 
@@ -60,6 +61,35 @@ TEST_F(ShippedContent, EveryTemplateAndLayoutSpawns)
         if (o != nullptr) world->Destroy(o);
         Frames(1);
     }
+}
+
+TEST_F(ShippedContent, BuildIndicesMatchTheScenesIndexTheGameSaves)
+{
+    // Saved runs reopen their biome by these numbers: a scene listed at another scene's number
+    // would open the wrong one.
+    struct Slot {
+        ScenesIndex index;
+        const char* name;
+    };
+    const Slot slots[] = {
+        {ScenesIndex::GameInit, "GameInit"},  {ScenesIndex::LoadinScene, "LoadinScene"},
+        {ScenesIndex::MainMenu, "MainMenu"},  {ScenesIndex::MainBase, "MainBase"},
+        {ScenesIndex::NewOlimpia, "NewOlimpia"}, {ScenesIndex::AlfaRoom, "AlfaRoom"},
+        {ScenesIndex::GameTest, "GameTest"},  {ScenesIndex::Biome_1, "Biome_1"},
+        {ScenesIndex::Biome_Boss_1, "Biome_Boss_1"},
+    };
+    const auto& names = uv::resources::SceneIndex();
+    ASSERT_GT(names.size(), 9u);
+    for (const Slot& s : slots) {
+        const std::string& listed = names[static_cast<size_t>(s.index)];
+        EXPECT_TRUE(listed.empty() || listed == s.name) << "build index " << static_cast<int>(s.index) << " lists '"
+                                                         << listed << "', not " << s.name;
+    }
+    EXPECT_EQ(names[7], "") << "the game has no scene 7";
+    // The scenes that exist today sit at their numbers.
+    EXPECT_EQ(names[static_cast<size_t>(ScenesIndex::GameTest)], "GameTest");
+    EXPECT_EQ(names[static_cast<size_t>(ScenesIndex::Biome_1)], "Biome_1");
+    EXPECT_EQ(uv::resources::StartScene(), "Biome_1");
 }
 
 }  // namespace

@@ -347,8 +347,8 @@ TEST_F(ScenesTest, BrokenOrUnknownScenesLeaveTheCurrentSceneAndLog)
         {std::string("ScenesNotJson"), {"scenes/ScenesNotJson.json", "not JSON"}},
         {std::string("ScenesBadTemplate"), {"templates/ScenesBrokenTemplate.json", "not JSON"}},
         {std::string("ScenesNoSuch"), {"no scene 'ScenesNoSuch'"}},
-        {9, {"no scene has build index 9"}},
-        {-1, {"no scene has build index -1"}},
+        {9, {"no scene at build index 9 (the build index runs from 0 to 3)"}},
+        {-1, {"no scene at build index -1"}},
         {3, {"'ScenesGhost'", "no file scenes/ScenesGhost.json"}},
     };
     size_t objects = world->ObjectCount();
