@@ -1,14 +1,16 @@
 #include "bot/AutoplayBot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "platform/navigation.h"
+#include "platform/tilemap.h"
 #include "platform/world.h"
 #include "player/PlayerManager.h"
 #include "vocabulary/IEnemyEntity.h"
 #include "world/BiomeManager.h"
+#include "items/OresRock.h"
 #include "world/OreController.h"
 
 using uv::input::GamepadButton;
@@ -22,9 +24,14 @@ uv::Vec2 Toward(uv::Vec2 from, uv::Vec2 to, float scale)
     return d / len * scale;
 }
 
-bool Listed(const std::vector<uv::Ref<OreController>>& list, const OreController* ore)
+// Where the player's body stands on the ground, from its middle, and the room a path keeps.
+constexpr uv::Vec2 kFeet{0, -0.2f};
+constexpr float kPathRadius = 0.4f;
+
+uv::Vec2 Heading(float degrees)
 {
-    return std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.Get() == ore; });
+    const float r = degrees * 3.14159265f / 180.0f;
+    return {std::cos(r), std::sin(r)};
 }
 }  // namespace
 
@@ -57,25 +64,19 @@ void AutoplayBot::Track(const FloorView& view, int floor, int health)
         tally_ = FloorTally{};
         tally_.floor = floor;
         floorStart_ = Now();
-        standing_.clear();
+        rocks_.Clear();
+        exitSeen_ = false;
         alive_.clear();
-        skipped_.clear();
         target_ = {};
         corners_.clear();
         pathAt_ = -1;
     }
-    // Rocks seen standing that have broken since.
-    for (auto it = standing_.begin(); it != standing_.end();) {
-        OreController* ore = it->Get();
-        if (ore == nullptr || ore->isDestroyed) {
-            ++tally_.rocks;
-            it = standing_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const SeenRock& r : view.rocks) {
-        if (!Listed(standing_, r.rock.Get())) standing_.push_back(r.rock);
+    if (health < lastHealth_) hurtAt_ = Now();
+    lastHealth_ = health;
+    tally_.rocks += rocks_.See(view);
+    if (Now() >= sampleAt_) {
+        rocks_.Sample(view.player, view.compass);
+        sampleAt_ = Now() + 0.25;
     }
     // Enemies seen alive that are dead now (only pointers the floor still lists are read).
     if (view.floor != nullptr) {
@@ -115,31 +116,56 @@ void AutoplayBot::Update()
     const int floor = biome != nullptr ? biome->ActFloor : 0;
     const uv::Vec2 player = pm->GetObject().Position();
     FloorView view = FloorView::Look(world, player);
+    if (floor != tally_.floor) lastHealth_ = health;
     Track(view, floor, health);
     if (biome != nullptr && biome->ChangingFloor()) {
         pad_.Release(world);
         return;
     }
-    // The nearest living enemy within reach is fought first.
+    if (const SeenEnemy* foe = Foe(player, view)) {
+        Fight(player, *foe);
+        return;
+    }
+    pad_.Hold(world, GamepadButton::South, false);
+    if (view.exit) {
+        exitSeen_ = true;
+        UseExit(player, view.exitPosition);
+        return;
+    }
+    // The compass points at a ladder this floor revealed (it still shows the last floor's on arrival).
+    if (exitSeen_ && view.compass == CompassReading::Found) {
+        FollowCompass(player, view.compassHeading);
+        return;
+    }
+    Mine(player, view);
+}
+
+const SeenEnemy* AutoplayBot::Foe(uv::Vec2 player, const FloorView& view)
+{
+    // The nearest living enemy within reach is fought first; after a hit, the reach is longer. One
+    // fought for long without an end (out of the line of fire, or not minding the player) is left
+    // alone for a while unless it hurts.
+    const bool hurt = Now() - hurtAt_ < 3;
     const SeenEnemy* foe = nullptr;
-    float foeDistance = fightRange;
+    float foeDistance = hurt ? hurtFightRange : fightRange;
     for (const SeenEnemy& e : view.enemies) {
+        if (!hurt && e.enemy == ignored_ && Now() < ignoreUntil_) continue;
         const float d = (e.position - player).Length();
         if (d < foeDistance) {
             foeDistance = d;
             foe = &e;
         }
     }
-    if (foe != nullptr) {
-        Fight(player, *foe);
-        return;
+    if (foe == nullptr || foe->enemy != foe_) {
+        foe_ = foe != nullptr ? foe->enemy : nullptr;
+        foeSince_ = Now();
+    } else if (!hurt && Now() - foeSince_ > giveUpFight) {
+        ignored_ = foe_;
+        ignoreUntil_ = Now() + 10;
+        foe_ = nullptr;
+        return nullptr;
     }
-    pad_.Hold(world, GamepadButton::South, false);
-    if (view.exit) {
-        UseExit(player, view.exitPosition);
-        return;
-    }
-    Mine(player, view);
+    return foe;
 }
 
 void AutoplayBot::Fight(uv::Vec2 player, const SeenEnemy& enemy)
@@ -158,9 +184,37 @@ void AutoplayBot::Fight(uv::Vec2 player, const SeenEnemy& enemy)
         gunInHand_ = true;
         return;
     }
+    // Within the gun's reach and with a clear line of fire: keep a little distance while
+    // shooting; beyond it, or behind a rock or a wall, close in along the path.
     const float distance = (enemy.position - player).Length();
+    if (distance > fightRange - 0.5f || !ClearShot(player, enemy.position)) {
+        pad_.Hold(world, GamepadButton::South, false);
+        WalkTo(player, enemy.position);
+        return;
+    }
     pad_.Stick(world, distance < 2.0f ? Toward(enemy.position, player, 1.0f) : uv::Vec2{});
+    // The trigger is pressed anew now and then, as a player does after being knocked about.
+    if (pad_.Held(GamepadButton::South) && Now() >= refireAt_) {
+        pad_.Hold(world, GamepadButton::South, false);
+        refireAt_ = Now() + 1.0;
+        return;
+    }
+    if (!pad_.Held(GamepadButton::South)) refireAt_ = std::max(refireAt_, Now() + 1.0);
     pad_.Hold(world, GamepadButton::South, true);
+}
+
+bool AutoplayBot::ClearShot(uv::Vec2 player, uv::Vec2 enemy)
+{
+    if (!GetObject().GetWorld().Service<uv::NavGrid>().Clear(player, enemy, 0.1f)) return false;
+    // Bullets stop at rocks: none of those seen may stand near the line.
+    const uv::Vec2 d = enemy - player;
+    const float len2 = d.x * d.x + d.y * d.y;
+    for (const RockChoice::Known& k : rocks_.KnownRocks()) {
+        const uv::Vec2 r = k.position - player;
+        const float t = len2 > 0 ? std::clamp((r.x * d.x + r.y * d.y) / len2, 0.0f, 1.0f) : 0.0f;
+        if ((player + d * t - k.position).Length() < 0.7f) return false;
+    }
+    return true;
 }
 
 void AutoplayBot::UseExit(uv::Vec2 player, uv::Vec2 exit)
@@ -178,68 +232,87 @@ void AutoplayBot::UseExit(uv::Vec2 player, uv::Vec2 exit)
     }
 }
 
-const SeenRock* AutoplayBot::PickRock(uv::Vec2 player, const FloorView& view)
+void AutoplayBot::FollowCompass(uv::Vec2 player, float heading)
 {
-    for (int pass = 0; pass < 2; ++pass) {
-        const SeenRock* best = nullptr;
-        float bestScore = std::numeric_limits<float>::infinity();
-        for (const SeenRock& r : view.rocks) {
-            if (Listed(skipped_, r.rock.Get())) continue;
-            // Ladder candidates come first: others count as if much farther away.
-            const float score = (r.position - player).Length() + (r.ladderCandidate ? 0.0f : 1000.0f);
-            if (score < bestScore) {
-                bestScore = score;
-                best = &r;
-            }
-        }
-        if (best != nullptr) return best;
-        skipped_.clear();  // every rock was given up once: try them all again
-    }
-    return nullptr;
+    pad_.Hold(GetObject().GetWorld(), GamepadButton::West, false);
+    WalkTo(player, player + Heading(heading) * 4);
+}
+
+void AutoplayBot::NewTarget(const RockChoice::Known& rock, uv::Vec2 player)
+{
+    target_ = rock.rock;
+    progressAt_ = Now();
+    bestDistance_ = (rock.position - player).Length();
+    rockHealth_ = -1;
+    hitAt_ = Now();
+    swingingFor_ = Now();
+    stillSince_ = Now();
+    corners_.clear();
+    pathAt_ = -1;
 }
 
 void AutoplayBot::Mine(uv::Vec2 player, const FloorView& view)
 {
     uv::World& world = GetObject().GetWorld();
-    const SeenRock* rock = nullptr;
-    for (const SeenRock& r : view.rocks) {
-        if (r.rock.Get() == target_.Get() && target_.Get() != nullptr) rock = &r;
+    const RockChoice::Known* rock = nullptr;
+    for (const RockChoice::Known& k : rocks_.KnownRocks()) {
+        if (target_.Get() != nullptr && k.rock.Get() == target_.Get()) rock = &k;
     }
     if (rock == nullptr) {
-        rock = PickRock(player, view);
+        rock = rocks_.Pick(player);
         if (rock == nullptr) {
-            pad_.Release(world);
+            // Nothing left to try: look around the parts of the floor not seen yet.
+            pad_.Hold(world, GamepadButton::West, false);
+            Explore(player, view);
             return;
         }
-        target_ = rock->rock;
-        progressAt_ = Now();
-        bestDistance_ = (rock->position - player).Length();
-        lastHealth_ = rock->health;
-        hitAt_ = Now();
-        corners_.clear();
-        pathAt_ = -1;
+        NewTarget(*rock, player);
+    }
+    int health = rockHealth_;
+    for (const SeenRock& r : view.rocks) {
+        if (r.rock.Get() == target_.Get()) health = r.health;
     }
     const float distance = (rock->position - player).Length();
-    if (distance < bestDistance_ - 0.2f || rock->health < lastHealth_) {
+    const bool hit = rockHealth_ >= 0 && health < rockHealth_;
+    if (distance < bestDistance_ - 0.2f || hit) {
         bestDistance_ = std::min(bestDistance_, distance);
-        if (rock->health < lastHealth_) hitAt_ = Now();
-        lastHealth_ = rock->health;
+        if (hit) {
+            hitAt_ = Now();
+            swingingFor_ = Now();
+        }
         progressAt_ = Now();
     }
+    rockHealth_ = health;
     if (Now() - progressAt_ > stuckSeconds) {
-        skipped_.push_back(target_);
+        rocks_.GiveUp(target_.Get());
         target_ = {};
         pad_.Release(world);
         return;
     }
-    if (distance > mineReach) {
+    // A big rock is mined from farther off: its body keeps the player away from its middle.
+    const bool big = rock->kind != nullptr && rock->kind->_size == OresSize::Big;
+    if (distance > (big ? bigMineReach : mineReach)) {
         pad_.Hold(world, GamepadButton::West, false);
+        swingingFor_ = Now();
+        if (Blocked(player)) {
+            // Something stands in the way: a rock right there is broken through.
+            const RockChoice::Known* inTheWay = rocks_.Nearest(player, 1.8f);
+            if (inTheWay != nullptr && inTheWay->rock.Get() != target_.Get() &&
+                (inTheWay->position - player).Length() < distance) {
+                NewTarget(*inTheWay, player);
+                return;
+            }
+        }
         WalkTo(player, rock->position);
         return;
     }
+    progressAt_ = std::max(progressAt_, Now() - 1.0);  // standing at the rock is progress enough
     pad_.Stick(world, Toward(player, rock->position, 0.5f));
     // Out of stamina the swings stop: let go for a moment when the rock has not been hit lately.
-    if (winded_ || Now() < restUntil_) {
+    if (winded_) {
+        pad_.Hold(world, GamepadButton::West, false);
+        swingingFor_ = Now();
+    } else if (Now() < restUntil_) {
         pad_.Hold(world, GamepadButton::West, false);
     } else if (Now() - hitAt_ > 1.5) {
         pad_.Hold(world, GamepadButton::West, false);
@@ -248,18 +321,85 @@ void AutoplayBot::Mine(uv::Vec2 player, const FloorView& view)
     } else {
         pad_.Hold(world, GamepadButton::West, true);
     }
+    if (!winded_ && Now() - swingingFor_ > hardSeconds) {
+        // Swing after swing and not a crack: this pickaxe may be no good against this kind of rock.
+        rocks_.Uncracked(*rock);
+        target_ = {};
+        pad_.Release(world);
+    }
+}
+
+void AutoplayBot::Explore(uv::Vec2 player, const FloorView& view)
+{
+    const uv::Tilemap* ground = nullptr;
+    if (view.floor != nullptr) {
+        for (uv::Tilemap* layer : view.floor->GetObject().GetComponentsInChildren<uv::Tilemap>()) {
+            if (layer->GetObject().CompareTag("Tiles/Walk")) ground = layer;
+        }
+    }
+    const std::optional<uv::Vec2> goal = ground != nullptr ? rocks_.Unseen(player, *ground, view.viewHalf) : std::nullopt;
+    if (!goal) {
+        pad_.Stick(GetObject().GetWorld(), {});
+        return;
+    }
+    if (Blocked(player)) {
+        // No way through from here: that place is given up as if seen.
+        rocks_.Sample(*goal, CompassReading::Off, false);
+        stillSince_ = Now();
+        return;
+    }
+    WalkTo(player, *goal);
+}
+
+bool AutoplayBot::Stuck(uv::Vec2 player)
+{
+    // Pushing the stick without getting anywhere for a good part of a second.
+    if (pad_.StickValue().Length() < 0.5f || (player - stuckAt_).Length() > 0.1f) {
+        stuckAt_ = player;
+        stuckSince_ = Now();
+        return false;
+    }
+    return Now() - stuckSince_ > 0.6;
+}
+
+bool AutoplayBot::Blocked(uv::Vec2 player)
+{
+    // Not getting anywhere for a few seconds, side steps and all.
+    if ((player - stillAt_).Length() > 0.5f) {
+        stillAt_ = player;
+        stillSince_ = Now();
+        return false;
+    }
+    return Now() - stillSince_ > 3.0;
 }
 
 void AutoplayBot::WalkTo(uv::Vec2 player, uv::Vec2 goal, float scale)
 {
     uv::World& world = GetObject().GetWorld();
+    uv::NavGrid& grid = world.Service<uv::NavGrid>();
+    // The path is walked by the feet (the player's body sits a little below its middle), with room
+    // to spare beside holes: touching one is a fall.
+    const uv::Vec2 feet = player + kFeet;
     if (pathAt_ < 0 || Now() - pathAt_ > 0.5 || (goal - pathGoal_).Length() > 0.1f) {
         corners_.clear();
-        if (auto path = world.Service<uv::NavGrid>().FindPath(player, goal, 0.3f)) corners_ = path->corners;
+        if (auto path = grid.FindPath(feet, goal + kFeet, kPathRadius)) corners_ = path->corners;
         pathGoal_ = goal;
         pathAt_ = Now();
     }
-    while (!corners_.empty() && (corners_.front() - player).Length() < 0.2f) corners_.erase(corners_.begin());
-    const uv::Vec2 next = corners_.empty() ? goal : corners_.front();
-    pad_.Stick(world, Toward(player, next, scale));
+    while (!corners_.empty() && (corners_.front() - feet).Length() < 0.2f) corners_.erase(corners_.begin());
+    const uv::Vec2 next = corners_.empty() ? goal + kFeet : corners_.front();
+    uv::Vec2 push = Toward(feet, next, scale);
+    // Held up by something the ground does not show (a rock, a chest): step aside for a moment,
+    // to one side and then the other, never towards a hole or a wall.
+    if (Now() < sidestepUntil_) {
+        push = uv::Vec2{-push.y, push.x} * sidestepSide_;
+        if (!grid.Clear(feet, feet + push * 0.8f, kPathRadius)) {
+            sidestepUntil_ = 0;
+            push = {};
+        }
+    } else if (Stuck(player)) {
+        sidestepSide_ = -sidestepSide_;
+        sidestepUntil_ = Now() + 0.5;
+    }
+    pad_.Stick(world, push);
 }

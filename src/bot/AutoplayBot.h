@@ -1,37 +1,51 @@
 #pragma once
-// The autoplay bot: plays the mine like a player with a gamepad. It looks at the floor it stands
-// on (rocks, enemies, the exit of a found ladder) and acts only through its own injected pad: it
-// walks the navigation grid's path with the left stick to the nearest standing rock (ladder
-// candidates first), holds Mine against it until it breaks, fights enemies that come close with
-// Attack held (it swaps the sword for the gun at the first fight and backs off while shooting),
-// and once an exit area is open walks into it and presses Use. A target that shows
-// no progress for a few seconds is given up for another. It prints one line per floor and a
-// summary when the run ends (Finish) or the player dies (then it asks the game loop to end).
+// The autoplay bot: plays the mine like a player with a gamepad. It sees what the camera shows
+// (FloorView), remembers what it saw (RockChoice) and acts only through its own injected pad: it
+// walks the navigation grid's path with the left stick to the best rock it knows (where the
+// compass signal was strongest first), holds Mine against it until it breaks, learns which kinds of
+// rock its pickaxe cannot crack, fights enemies that come close or hurt it with the gun (backing
+// off while shooting, and away from them while out of breath), and once the ladder shows walks
+// into its exit and presses Use. A target that shows no progress for a few seconds is given up for
+// another. It prints one line per floor and a summary when the run ends (Finish) or the player
+// dies (then it asks the game loop to end).
 #include <string>
 #include <vector>
 
 #include "bot/BotPad.h"
 #include "bot/BotReport.h"
 #include "bot/FloorView.h"
+#include "bot/RockChoice.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 
 class AutoplayBot : public uv::Component {
 public:
-    /// Enemies closer than this (world units) are fought.
-    float fightRange = 3;
+    /// Enemies closer than this (world units) are fought: about the gun's reach.
+    float fightRange = 5.5f;
+    /// After a hit, enemies this close are fought (a turret shoots from farther than it is seen).
+    float hurtFightRange = 9;
     /// Mine is held within this distance of the target rock.
     float mineReach = 1.1f;
+    /// The same for big rocks.
+    float bigMineReach = 1.6f;
     /// Seconds without progress before a target is given up.
     float stuckSeconds = 4;
+    /// Seconds of swings in reach that leave a rock untouched before its kind counts as too hard.
+    float hardSeconds = 3;
+    /// Seconds of fighting one enemy that does not hurt back before it is left alone for a while.
+    float giveUpFight = 6;
 
     template <class V>
     void fields(V& v)
     {
         v("fightRange", fightRange);
+        v("hurtFightRange", hurtFightRange);
         v("mineReach", mineReach);
+        v("bigMineReach", bigMineReach);
         v("stuckSeconds", stuckSeconds);
+        v("hardSeconds", hardSeconds);
+        v("giveUpFight", giveUpFight);
     }
 
     /// Prints the summary (once): called by the game loop when the run ends.
@@ -47,32 +61,58 @@ private:
     void Print(const std::string& line);
     /// Notes a floor change and what broke or died since the last frame.
     void Track(const FloorView& view, int floor, int health);
+    const SeenEnemy* Foe(uv::Vec2 player, const FloorView& view);
     void Fight(uv::Vec2 player, const SeenEnemy& enemy);
+    /// No wall and no rock seen between the player and the enemy.
+    bool ClearShot(uv::Vec2 player, uv::Vec2 enemy);
     void UseExit(uv::Vec2 player, uv::Vec2 exit);
     void Mine(uv::Vec2 player, const FloorView& view);
+    /// Walks towards where the compass points, for a found ladder out of view.
+    void FollowCompass(uv::Vec2 player, float heading);
+    /// Walks to the nearest part of the floor no view has shown yet.
+    void Explore(uv::Vec2 player, const FloorView& view);
+    /// True once the stick has been pushed for most of a second without the player moving.
+    bool Stuck(uv::Vec2 player);
+    /// True once the player has got nowhere for a few seconds.
+    bool Blocked(uv::Vec2 player);
     /// Pushes the stick along the grid path to `goal`.
     void WalkTo(uv::Vec2 player, uv::Vec2 goal, float scale = 1);
-    const SeenRock* PickRock(uv::Vec2 player, const FloorView& view);
+    void NewTarget(const RockChoice::Known& rock, uv::Vec2 player);
     double Now() const;
 
     BotPad pad_;
     FloorTally tally_;
+    RockChoice rocks_;
     int descended_ = 0;
     bool finished_ = false;
     bool died_ = false;
     uv::Ref<OreController> target_;
-    std::vector<uv::Ref<OreController>> skipped_;
-    std::vector<uv::Ref<OreController>> standing_;
     std::vector<IEnemyEntity*> alive_;
+    IEnemyEntity* foe_ = nullptr;
+    double foeSince_ = 0;
+    IEnemyEntity* ignored_ = nullptr;
+    double ignoreUntil_ = 0;
     double floorStart_ = 0;
     double progressAt_ = 0;
     float bestDistance_ = 0;
     int lastHealth_ = 0;
+    double swingingFor_ = 0;
+    int rockHealth_ = 0;
     bool winded_ = false;
     bool gunInHand_ = false;
+    bool exitSeen_ = false;
     double hitAt_ = 0;
+    double hurtAt_ = -100;
     double restUntil_ = 0;
+    double refireAt_ = 0;
+    uv::Vec2 stillAt_;
+    double stillSince_ = 0;
+    uv::Vec2 stuckAt_;
+    double stuckSince_ = 0;
+    double sidestepUntil_ = 0;
+    float sidestepSide_ = 1;
     double nextUse_ = 0;
+    double sampleAt_ = 0;
     uv::Vec2 pathGoal_;
     std::vector<uv::Vec2> corners_;
     double pathAt_ = -1;

@@ -26,6 +26,7 @@ public:
     /// Everything back to rest.
     void Release(uv::World& world);
     bool Held(uv::input::GamepadButton button) const { return held_[Index(button)]; }
+    uv::Vec2 StickValue() const { return stick_; }
 
 private:
     static constexpr int kButtons = 14;

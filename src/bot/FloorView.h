@@ -1,7 +1,8 @@
 #pragma once
-// What the bot sees of the floor the player stands on, read fresh every frame: the rocks still
-// standing (the ladder candidates among them marked), the living enemies and the exit area of a
-// found ladder. A floor is told by its rocks: a point belongs to the floor of the rock nearest it.
+// What the bot sees this frame, as a player sees the screen: the rocks and living enemies inside
+// the camera's view on the floor the player stands on, the ladder's exit once it shows, and the
+// compass (the player's ladder alert and the widget's signal or heading). A floor is told by its
+// rocks: a point belongs to the floor of the rock nearest it.
 #include <vector>
 
 #include "platform/handle.h"
@@ -9,6 +10,7 @@
 
 class FloorsManager;
 class OreController;
+class OresRock;
 class IEnemyEntity;
 
 namespace uv {
@@ -18,9 +20,9 @@ class World;
 struct SeenRock {
     uv::Ref<OreController> rock;
     uv::Vec2 position;
-    /// On the map's "LadderRocks" layer: one of them hides the ladder.
-    bool ladderCandidate = false;
-    /// Health as the bot last saw it (to tell whether mining gets on).
+    /// The kind of rock, as its look tells it.
+    const OresRock* kind = nullptr;
+    /// Health as its cracks and hit flashes show it (to tell whether mining gets on).
     int health = 0;
 };
 
@@ -29,14 +31,26 @@ struct SeenEnemy {
     uv::Vec2 position;
 };
 
+/// The compass as the screen shows it: -1 while the player's ladder alert is hidden, then the far
+/// (0), middle (1) and close (2) signals; 3 once it points at the found ladder.
+enum class CompassReading { Off = -1, Far = 0, Mid = 1, Close = 2, Found = 3 };
+
 struct FloorView {
     FloorsManager* floor = nullptr;
+    uv::Vec2 player;
+    /// Half the size of the camera's view, and its centre.
+    uv::Vec2 viewCentre;
+    uv::Vec2 viewHalf;
     std::vector<SeenRock> rocks;
     std::vector<SeenEnemy> enemies;
-    /// The active exit area on this floor, if a ladder was found.
+    /// The active exit area of a found ladder, when it is in view.
     uv::ObjectRef exit;
     uv::Vec2 exitPosition;
+    CompassReading compass = CompassReading::Off;
+    /// Degrees counter-clockwise from the right, towards the found ladder.
+    float compassHeading = 0;
 
+    bool InView(uv::Vec2 p) const;
     /// Looks at the floor under `player`.
     static FloorView Look(uv::World& world, uv::Vec2 player);
 };

@@ -40,6 +40,13 @@ void CompassManager::Awake()
     if (display == Display::Ladder) CompassDirection(angle);
 }
 
+CompassManager::Display CompassManager::Shown() const
+{
+    uv::World& world = GetObject().GetWorld();
+    const CompassMemory& memory = world.Service<CompassMemory>();
+    return memory.scene == world.ActiveScene() ? static_cast<Display>(memory.display) : Display::None;
+}
+
 void CompassManager::TurnOnCompass()
 {
     if (PlayerController* pc = PlayerUse::Controller()) pc->AlertLadder(true);

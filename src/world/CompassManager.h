@@ -39,6 +39,10 @@ public:
     }
     static void operations(uv::Operations<CompassManager>& ops);
 
+    /// What the widget shows: nothing yet, one of the three signals, or the ladder's direction.
+    enum class Display { None, Far, Mid, Close, Ladder };
+    Display Shown() const;
+
     /// Show or hide the player's ladder alert.
     void TurnOnCompass();
     void TurnOffCompass();
@@ -58,6 +62,5 @@ protected:
     void Awake() override;
 
 private:
-    enum class Display { None, Far, Mid, Close, Ladder };
     void Show(Display display);
 };
