@@ -364,7 +364,7 @@ std::string XvfbRun()
 TEST_F(RenderWindowTest, ScreenshotShowsTheSceneThroughThePixelPerfectCamera)
 {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const std::string game = UV_BINARY_DIR "/src/app/undervein";
+    const std::string game = UV_GAME_BINARY;
     ASSERT_TRUE(std::filesystem::exists(game)) << "build the undervein target first: " << game;
     const std::string shot = testing::TempDir() + "render_window_shot.png";
     std::filesystem::remove(shot);
