@@ -184,15 +184,18 @@ void AutoplayBot::Fight(uv::Vec2 player, const SeenEnemy& enemy)
         gunInHand_ = true;
         return;
     }
-    // Within the gun's reach and with a clear line of fire: keep a little distance while
-    // shooting; beyond it, or behind a rock or a wall, close in along the path.
+    // Too close: back away along the ground, shooting. Within the gun's reach and with a clear
+    // line of fire: stand and shoot. Beyond it, or behind a rock or a wall: close in along the path.
     const float distance = (enemy.position - player).Length();
-    if (distance > fightRange - 0.5f || !ClearShot(player, enemy.position)) {
+    if (distance < 2.0f) {
+        WalkTo(player, player + Toward(enemy.position, player, 3));
+    } else if (distance > fightRange - 0.5f || !ClearShot(player, enemy.position)) {
         pad_.Hold(world, GamepadButton::South, false);
         WalkTo(player, enemy.position);
         return;
+    } else {
+        pad_.Stick(world, {});
     }
-    pad_.Stick(world, distance < 2.0f ? Toward(enemy.position, player, 1.0f) : uv::Vec2{});
     // The trigger is pressed anew now and then, as a player does after being knocked about.
     if (pad_.Held(GamepadButton::South) && Now() >= refireAt_) {
         pad_.Hold(world, GamepadButton::South, false);

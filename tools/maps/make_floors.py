@@ -12,7 +12,7 @@ object layers say where things go (the TiledMap component spawns each object's "
   LadderRocks  candidate rocks, one of which hides the ladder (far from the spawn point)
   Rocks        the other ore rocks
   Enemies      enemies by kind
-  Props        chests
+  Props        chests and the airlock door of the landing (the spawn point's chamber)
 The objects of the last four layers each sit in an activation area ("wrap" layer property), which
 keeps them inactive while the player's active area is on another floor.
 Every floor is checked: all walkable cells are reachable from the spawn point.
@@ -49,6 +49,7 @@ TEMPLATES = {
     "last_floor": "templates/world/LastFloorMarker",
     "spawn_limit": "templates/world/SpawnLimit",
     "spawner": "templates/enemies/Spawner",
+    "door": "templates/world/Door",
     "activation": "templates/world/ActivationArea",
 }
 
@@ -125,13 +126,24 @@ def carve(plan):
         place_block(WALL, rnd.randint(2, 4), rnd.randint(2, 3))
     for _ in range(plan["pits"]):
         place_block(HOLE, rnd.randint(2, 3), rnd.randint(2, 3))
+    # The landing: the spawn point's chamber in the corner, left through the airlock door in its
+    # top wall (the door's cell stays floor: the door itself blocks it until it opens).
+    door = (spawn[0], spawn[1] - 4)
+    for x in range(1, spawn[0] + 5):
+        grid[door[1]][x] = FLOOR if (x, door[1]) == door else WALL
+    for y in range(door[1], H - 1):
+        grid[y][spawn[0] + 4] = WALL
+    for y in range(door[1] - 1, door[1] + 2):
+        grid[y][door[0]] = FLOOR  # the way through, on both sides of the door
+    if not reachable(grid, spawn):
+        raise SystemExit(f"{plan['name']}: the landing cuts the cave in two")
     # Floor decoration: cracks and pebbles here and there.
     for y in range(1, H - 1):
         for x in range(1, W - 1):
             if grid[y][x] == FLOOR:
                 r = rnd.random()
                 grid[y][x] = CRACKS if r < 0.12 else PEBBLES if r < 0.22 else FLOOR
-    return rnd, grid, spawn
+    return rnd, grid, spawn, door
 
 
 def walkable(v):
@@ -191,7 +203,7 @@ def centre(cell):
 
 
 def floor_map(index, plan):
-    rnd, grid, spawn = carve(plan)
+    rnd, grid, spawn, door = carve(plan)
     objs = Objects()
     taken = set()
     sx, sy = centre(spawn)
@@ -248,6 +260,8 @@ def floor_map(index, plan):
         c = cells[len(plan["enemies"])]
         x, y = centre(c)
         objs.add("Props", "Chest", x, y, template=TEMPLATES["chest"])
+    x, y = centre(door)
+    objs.add("Props", "LandingDoor", x, y, template=TEMPLATES["door"])
     # Spawners: more enemies now and then, never in sight of the player (the player's spawn limit).
     for i in range(plan["spawners"]):
         x, y = centre(cells[len(plan["enemies"]) + 1 + i])
