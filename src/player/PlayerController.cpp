@@ -56,6 +56,7 @@ void PlayerController::operations(uv::Operations<PlayerController>& ops)
     ops.Add("EnterDeathState", &PlayerController::EnterDeathState);
     ops.Add("EnterFallState", &PlayerController::EnterFallState);
     ops.Add("EnterCinematicMode", &PlayerController::EnterCinematicMode);
+    ops.Add("CloseBiomeSelection", &PlayerController::CloseBiomeSelection);
     ops.Add("AlertLadder", &PlayerController::AlertLadder);
     ops.Add("UpdateActWeapon", &PlayerController::UpdateActWeapon);
     ops.Add("UpdatePickaxe", &PlayerController::UpdatePickaxe);
@@ -194,6 +195,19 @@ void PlayerController::EnterCinematicMode()
 {
     ActState(_CinematicState.get());
     MovementDirection = {};
+}
+
+void PlayerController::CloseBiomeSelection()
+{
+    uv::log::Info("close biome selection");
+    if (UIManager* ui = UIManager::current()) ui->Load("OnlyJoystick");
+    ActState(_InBaseState.get());
+}
+
+uv::Routine PlayerController::UltiAnimation()
+{
+    co_await uv::WaitForSeconds{1};
+    if (_actState == _UltiState.get()) EnterMovementState();
 }
 
 void PlayerController::Menu(const uv::input::CallbackContext&)

@@ -165,6 +165,12 @@ public:
     /// The same three steps, then the fall state.
     void EnterFallState();
     void EnterCinematicMode();
+    /// UI Cancel during the lift's biome selection: back to walking in the base, with the base's
+    /// joystick layout.
+    void CloseBiomeSelection();
+    /// The wait of the ultimate ability's animation: one second of game time, then the movement
+    /// state. A player that left the ability's state meanwhile (a hit, death) is left where it is.
+    uv::Routine UltiAnimation();
 
     /// Equips a weapon: a pickaxe goes to the mining state, anything else (or none) to the attacking
     /// state.
