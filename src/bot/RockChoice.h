@@ -2,7 +2,8 @@
 // What the bot remembers of a floor to pick the next rock, as a player would: the rocks it has
 // seen (until it sees them broken), where the compass gave which signal, the kinds of rock its
 // pickaxe could not crack, and rocks it gave up on. The ladder hides under one rock: rocks where
-// the signal was strongest come first, rocks seen out of every signal's range last.
+// the signal was strongest come first, rocks seen out of every signal's range last; with no rock
+// left to try, the parts of the floor no view has shown yet are next.
 #include <optional>
 #include <vector>
 
