@@ -12,6 +12,7 @@
 #include "progress/GameSaving.h"
 #include "progress/LevelsProgressManager.h"
 #include "progress/MineProgressState.h"
+#include "world/CompassManager.h"
 #include "world/LadderController.h"
 #include "world/PlayerFloor.h"
 
@@ -99,6 +100,8 @@ void BiomeManager::NextFloor()
         if (auto* controller = ladder != nullptr ? ladder->GetComponentInChildren<LadderController>(true) : nullptr)
             controller->RemoveLadder();
     }
+    // The arrow or ring of the floor left behind says nothing of this floor's ladder.
+    if (CompassManager* compass = CompassManager::current()) compass->ClearSignal();
     if (PlayerManager* pm = PlayerManager::current()) {
         if (uv::Object* spawn = floor->GetSpawnPoint()) pm->GetObject().SetPosition(spawn->Position());
     }

@@ -24,6 +24,7 @@ void CompassManager::operations(uv::Operations<CompassManager>& ops)
     ops.Add("MidSignal", &CompassManager::MidSignal);
     ops.Add("CloseSignal", &CompassManager::CloseSignal);
     ops.Add("LadderFound", &CompassManager::LadderFound);
+    ops.Add("ClearSignal", &CompassManager::ClearSignal);
     ops.Add("CompassDirection", &CompassManager::CompassDirection);
 }
 
@@ -74,6 +75,11 @@ void CompassManager::LadderFound()
     Show(Display::Ladder);
 }
 
+void CompassManager::ClearSignal()
+{
+    Show(Display::None);
+}
+
 void CompassManager::Show(Display display)
 {
     uv::World& world = GetObject().GetWorld();
@@ -87,7 +93,9 @@ void CompassManager::Show(Display display)
         case Display::Mid: widget->SetAnimationSet(MidSignalAnimator); break;
         case Display::Close: widget->SetAnimationSet(CloseSignalAnimator); break;
         case Display::Ladder: widget->SetAnimationSet(DirectonLadder); break;
-        case Display::None: break;
+        case Display::None:
+            if (IdleSignalAnimator.asset) widget->SetAnimationSet(IdleSignalAnimator);
+            break;
     }
 }
 

@@ -21,6 +21,8 @@ public:
     uv::AssetRef<uv::AnimationSet> MidSignalAnimator;
     uv::AssetRef<uv::AnimationSet> CloseSignalAnimator;
     uv::AssetRef<uv::AnimationSet> DirectonLadder;
+    /// The widget's resting look, shown when a new floor is entered and nothing is heard yet.
+    uv::AssetRef<uv::AnimationSet> IdleSignalAnimator;
     /// Degrees: half the width of each straight sector.
     float RotThreshold = 22.5f;
     /// The last heading, degrees from 0 to 360.
@@ -34,6 +36,7 @@ public:
         v("MidSignalAnimator", MidSignalAnimator);
         v("CloseSignalAnimator", CloseSignalAnimator);
         v("DirectonLadder", DirectonLadder);
+        v("IdleSignalAnimator", IdleSignalAnimator);
         v("RotThreshold", RotThreshold);
         v("Angle", Angle);
     }
@@ -52,6 +55,8 @@ public:
     void CloseSignal();
     /// Give the widget the ladder-direction display.
     void LadderFound();
+    /// Back to the resting look: a floor just entered has told nothing of its ladder yet.
+    void ClearSignal();
     /// Plays the direction state of a heading in degrees (counter-clockwise from the right;
     /// negative headings count from 360).
     void CompassDirection(float angle);

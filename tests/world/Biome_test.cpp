@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "world/BiomeTestSupport.h"
 #include "world/ChangeFloor.h"
+#include "world/CompassManager.h"
 #include "world/LadderController.h"
 #include "world/PlayerFloor.h"
 
@@ -176,10 +177,12 @@ TEST_F(FloorChangeTest, TheChangeRunsTheTransitionAroundTheSaveAndTheMoveToTheNe
     EXPECT_FALSE(biome->ChangingFloor());
 }
 
-TEST_F(FloorChangeTest, TheLadderLeftBehindGoesAndStopsTurningTheCompass)
+TEST_F(FloorChangeTest, TheLadderLeftBehindGoesAndTheCompassRestsUntilTheNewFloorSignals)
 {
+    CompassManager* compass = CompassManager::current();  // on the joystick canvas the biome opened
+    ASSERT_NE(compass, nullptr);
     AddLadderRock(*first, {5, 5});
-    AddLadderRock(*second, {5, 5});
+    AddLadderRock(*second, {1, 20});  // out of signal range of the spawn point
     first->SetOres();
     second->SetOres();
     first->ResetLevel();  // places the first floor's ladder under its only candidate
@@ -187,6 +190,7 @@ TEST_F(FloorChangeTest, TheLadderLeftBehindGoesAndStopsTurningTheCompass)
     ASSERT_NE(used, nullptr);
     used->GetComponent<LadderController>()->LadderFound();
     Frames(2);
+    ASSERT_EQ(compass->Shown(), CompassManager::Display::Ladder);
     uv::log::Capture log;
     biome->ChangeFloor();
     Seconds(0.6f);
@@ -195,6 +199,11 @@ TEST_F(FloorChangeTest, TheLadderLeftBehindGoesAndStopsTurningTheCompass)
     EXPECT_EQ(first->Ladder(), nullptr) << "the used ladder is gone";
     EXPECT_NE(second->Ladder(), nullptr) << "the new floor has its own";
     EXPECT_TRUE(world->FindAll<ChangeFloor>().empty()) << "no exit is left open to turn the compass";
+    EXPECT_EQ(compass->Shown(), CompassManager::Display::None) << "the old floor's arrow is gone";
+    EXPECT_EQ(compass->CompasSignal->GetAnimationSet()->assetPath, "anim/world/props/CompassIdle");
+    player->SetPosition(second->GetObject().Position() + uv::Vec2{1, 13});
+    Frames(2);
+    EXPECT_EQ(compass->Shown(), CompassManager::Display::Far) << "the new floor's outer ring is heard";
 }
 
 TEST_F(FloorChangeTest, UsingTheLadderAgainDuringTheTransitionChangesOneFloorOnly)
