@@ -11,7 +11,14 @@ UV_REGISTER_COMPONENT(SpawnerManager);
 
 void SpawnerManager::Start()
 {
+    started_ = true;
     if (IsSpawningActive) StartRoutine(Spawning());
+}
+
+void SpawnerManager::OnEnable()
+{
+    // Deactivation stopped the routine; the first run waits for Start, as every component's does.
+    if (started_ && IsSpawningActive) StartRoutine(Spawning());
 }
 
 uv::Routine SpawnerManager::Spawning()

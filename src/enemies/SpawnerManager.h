@@ -1,7 +1,8 @@
 #pragma once
 // Puts enemies from the pool at its spawn points, one every few seconds (a delay drawn between the x
 // and y of SpawnTimeRange), at a point drawn at random; a point inside the spawn-limit area spawns
-// nothing that time. A spawner placed under a floor brings its enemies out for that floor.
+// nothing that time. A spawner placed under a floor brings its enemies out for that floor. It runs
+// while its object is active: an activation area that put it to sleep wakes it spawning again.
 #include <vector>
 
 #include "enemies/SpawnPoint.h"
@@ -28,8 +29,10 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
 
 private:
     uv::Routine Spawning();
     void SpawnAt(const SpawnPoint& point);
+    bool started_ = false;
 };

@@ -162,3 +162,30 @@ TEST_F(EnemyTest, SpawnerSpawnsOnlyAtPointsOutsideTheSpawnLimitArea)
     EXPECT_EQ(atOutside, static_cast<int>(spawned.size()));
     EXPECT_EQ(pool->enemyPool.size(), 0u);
 }
+
+TEST_F(EnemyTest, SpawnerPutToSleepByItsActivationAreaSpawnsAgainWhenWoken)
+{
+    MakePool({"Blob"}, 0);
+    PlacePlayer({80, 2.5f});
+    uv::Object* spawner = world->CreateObjectInactive("Spawner");
+    auto* manager = spawner->AddComponent<SpawnerManager>();
+    manager->SpawnTimeRange = {0.2f, 0.2f};
+    uv::Object* point = world->CreateObject("Point");
+    point->SetLayer(15);
+    point->SetPosition({16.5f, 2.5f});
+    point->AddComponent<uv::CircleCollider>()->SetTrigger(true);
+    manager->spawnPositions.emplace_back(point->AddComponent<SpawnPoint>());
+    spawner->SetActive(true);
+    const auto spawnedCount = [&] { return world->FindAll<EnemyController>().size(); };
+    ASSERT_TRUE(RunUntil([&] { return spawnedCount() >= 2; }, 1));
+
+    spawner->SetActive(false);
+    const size_t asleep = spawnedCount();
+    Seconds(1);
+    EXPECT_EQ(spawnedCount(), asleep) << "nothing spawns while the spawner sleeps";
+
+    spawner->SetActive(true);
+    Seconds(1);
+    EXPECT_GE(spawnedCount(), asleep + 3) << "woken, it spawns every 0.2 s again";
+    EXPECT_LE(spawnedCount(), asleep + 5) << "with one routine, not two";
+}
