@@ -13,12 +13,13 @@ std::string FloorLine(const FloorTally& t)
 std::string SummaryLine(bool died, int floor, int floorsDescended, double seconds)
 {
     char buf[160];
+    const char* floors = floorsDescended == 1 ? "floor" : "floors";
     if (died) {
-        std::snprintf(buf, sizeof buf, "the bot died on floor %d (%d floors descended, %.1f s)", floor, floorsDescended,
-                      seconds);
+        std::snprintf(buf, sizeof buf, "the bot died on floor %d (%d %s descended, %.1f s)", floor, floorsDescended,
+                      floors, seconds);
     } else {
-        std::snprintf(buf, sizeof buf, "the bot was on floor %d when time ran out (%d floors descended, %.1f s)", floor,
-                      floorsDescended, seconds);
+        std::snprintf(buf, sizeof buf, "the bot was on floor %d when time ran out (%d %s descended, %.1f s)", floor,
+                      floorsDescended, floors, seconds);
     }
     return buf;
 }
