@@ -282,6 +282,7 @@ void AutoplayBot::Mine(uv::Vec2 player, const FloorView& view)
         if (hit) {
             hitAt_ = Now();
             swingingFor_ = Now();
+            rocks_.Cracked(rock->kind);
         }
         progressAt_ = Now();
     }
@@ -342,7 +343,9 @@ void AutoplayBot::Explore(uv::Vec2 player, const FloorView& view)
     }
     const std::optional<uv::Vec2> goal = ground != nullptr ? rocks_.Unseen(player, *ground, view.viewHalf) : std::nullopt;
     if (!goal) {
+        // Seen it all and nothing left to try: go over the rocks given up on again.
         pad_.Stick(GetObject().GetWorld(), {});
+        rocks_.Reconsider();
         return;
     }
     if (Blocked(player)) {

@@ -76,9 +76,20 @@ void RockChoice::Uncracked(const Known& rock)
     uncracked_.push_back(rock.kind);
 }
 
+void RockChoice::Cracked(const OresRock* kind)
+{
+    if (!Has(cracked_, kind)) cracked_.push_back(kind);
+}
+
 bool RockChoice::TooHard(const OresRock* kind) const
 {
-    return std::count(uncracked_.begin(), uncracked_.end(), kind) >= 2;
+    return !Has(cracked_, kind) && std::count(uncracked_.begin(), uncracked_.end(), kind) >= 2;
+}
+
+void RockChoice::Reconsider()
+{
+    uncracked_.clear();
+    skipped_.clear();
 }
 
 void RockChoice::GiveUp(const OreController* rock)

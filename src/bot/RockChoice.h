@@ -30,9 +30,13 @@ public:
     /// (it counts as looked at, but says nothing of the ladder).
     void Sample(uv::Vec2 player, CompassReading reading, bool seen = true);
     /// Swings at this rock left no crack: it is given up, and once two rocks of a kind were,
-    /// the kind counts as too hard for the pickaxe.
+    /// the kind counts as too hard for the pickaxe, unless a rock of the kind was ever cracked.
     void Uncracked(const Known& rock);
+    /// The pickaxe dented a rock of this kind: swings that miss it later were only misses.
+    void Cracked(const OresRock* kind);
     bool TooHard(const OresRock* kind) const;
+    /// Nothing is left to try: every kind is worth another go.
+    void Reconsider();
     /// Leave this rock for now (no way to it, or no progress).
     void GiveUp(const OreController* rock);
     /// Where to look next when no rock is left to try: the nearest walkable place of the floor's
@@ -58,5 +62,6 @@ private:
     std::vector<Known> known_;
     std::vector<Sampled> samples_;
     std::vector<const OresRock*> uncracked_;  // once per rock that was
+    std::vector<const OresRock*> cracked_;
     std::vector<const OreController*> skipped_;
 };

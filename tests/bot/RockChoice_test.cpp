@@ -103,6 +103,25 @@ TEST_F(RockChoiceTest, TwoUncrackedRocksOfAKindRuleOutTheKind)
     choice.Clear();
     EXPECT_TRUE(choice.TooHard(&sillium)) << "what the pickaxe cannot crack stays known on the next floor";
     EXPECT_EQ(choice.Pick({0, 0}), nullptr);
+    choice.See(View({0, 0}, {{hardA, &sillium}}));
+    choice.Reconsider();
+    EXPECT_FALSE(choice.TooHard(&sillium)) << "with nothing left, the kind is worth another go";
+    EXPECT_EQ(choice.Pick({0, 0})->rock.Get(), hardA);
+}
+
+TEST_F(RockChoiceTest, AKindOnceCrackedIsNeverRuledOutByMissedSwings)
+{
+    OreController* a = Rock({1, 0});
+    OreController* b = Rock({2, 0});
+    OreController* c = Rock({3, 0});
+    RockChoice choice;
+    choice.See(View({0, 0}, {{a, &lowrone}, {b, &lowrone}, {c, &lowrone}}));
+    choice.Cracked(&lowrone);
+    choice.Uncracked(*choice.Pick({0, 0}));
+    choice.Uncracked(*choice.Pick({0, 0}));
+    EXPECT_FALSE(choice.TooHard(&lowrone));
+    ASSERT_NE(choice.Pick({0, 0}), nullptr);
+    EXPECT_EQ(choice.Pick({0, 0})->rock.Get(), c) << "the two missed are left for now, the third is next";
 }
 
 }  // namespace
