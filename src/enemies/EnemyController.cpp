@@ -76,10 +76,15 @@ void EnemyController::Start()
     // The floor this enemy was placed under, whichever floor the player stands on (a biome runs
     // all its floors at once); one under no floor, from the pool, counts for the floor a spawner
     // brought it out for, else for the player's.
-    FloorsManager* floor = GetComponentInParent<FloorsManager>(true);
-    if (floor == nullptr) floor = broughtOutFor_.Get();
+    FloorsManager* floor = HomeFloor();
     if (floor == nullptr) floor = PlayerFloor();
     if (floor != nullptr) floor->AddEnemy(*this);
+}
+
+FloorsManager* EnemyController::HomeFloor() const
+{
+    if (auto* floor = GetComponentInParent<FloorsManager>(true)) return floor;
+    return broughtOutFor_.Get();
 }
 
 void EnemyController::CountForFloor(FloorsManager& floor)

@@ -188,6 +188,9 @@ public:
     /// Makes the enemy count for `floor` alone, now and at its first start: a spawner of that
     /// floor brought it out of the pool.
     void CountForFloor(FloorsManager& floor);
+    /// The floor the enemy stands under, else the floor it was brought out for; none for an enemy
+    /// under no floor that no spawner brought out.
+    FloorsManager* HomeFloor() const;
 
     /// The path-following agent of EnemyObject, or none.
     uv::NavAgent* Agent() const;

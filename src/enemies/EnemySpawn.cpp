@@ -6,7 +6,9 @@
 #include "platform/random.h"
 #include "platform/tilemap.h"
 #include "vocabulary/GameVocabulary.h"
+#include "world/FloorsManager.h"
 #include "world/LevelTiles.h"
+#include "world/PlayerFloor.h"
 
 namespace {
 
@@ -78,7 +80,11 @@ void EnemySpawn::OnEnterState(EnemyController& controller)
             options.position = p;
             options.rotation = 0.0f;
             options.scene = EC->GetObject().Scene();
-            if (auto* ball = uv::Spawn(EnemyToSpawn, options)->GetComponent<SpawnBall>()) ball->EndPos(point);
+            if (auto* ball = uv::Spawn(EnemyToSpawn, options)->GetComponent<SpawnBall>()) {
+                ball->EndPos(point);
+                FloorsManager* home = EC->HomeFloor();
+                ball->ThrownFor(home != nullptr ? home : PlayerFloor());
+            }
         }
     }
     EC->PlayAnimation("Enemy_Muerte_0");

@@ -7,6 +7,7 @@
 #include "platform/animation.h"
 #include "platform/object.h"
 #include "platform/world.h"
+#include "world/FloorsManager.h"
 
 UV_REGISTER_COMPONENT(SpawnBall);
 UV_REGISTER_COMPONENT(SpawnBallBlob);
@@ -51,9 +52,18 @@ uv::Object* SpawnBall::SpawnCarried()
     return uv::Spawn(ObjectToSpawn, options);
 }
 
+void SpawnBall::ThrownFor(FloorsManager* floor) { _floor = floor; }
+
+void SpawnBall::CountForThrowersFloor(uv::Object& landed) const
+{
+    FloorsManager* floor = _floor.Get();
+    auto* ec = landed.GetComponent<EnemyController>();
+    if (floor != nullptr && ec != nullptr) ec->CountForFloor(*floor);
+}
+
 void SpawnBall::EndLerp()
 {
-    SpawnCarried();
+    if (uv::Object* landed = SpawnCarried()) CountForThrowersFloor(*landed);
     PlayBall("Drop");
 }
 
@@ -65,6 +75,8 @@ void SpawnBallBlob::EndLerp()
     uv::Object* enemy = pool != nullptr && ObjectToSpawn ? pool->GetEnemy(ObjectToSpawn) : nullptr;
     if (enemy == nullptr) enemy = SpawnCarried();
     if (enemy != nullptr) {
+        // A stored enemy still counts for the floor it last fought on: it joins the thrower's.
+        CountForThrowersFloor(*enemy);
         enemy->SetActive(true);
         enemy->SetPosition(EndPos());
         if (auto* ec = enemy->GetComponent<EnemyController>()) ec->ResetEnemy();

@@ -10,6 +10,8 @@
 #include "platform/registry.h"
 #include "platform/resources.h"
 
+class FloorsManager;
+
 namespace uv {
 class Animator;
 }
@@ -45,6 +47,8 @@ public:
 
     uv::Vec2 EndPos() const { return _endpos; }
     void EndPos(uv::Vec2 p) { _endpos = p; }
+    /// The floor whose enemy threw the ball: an enemy it lands counts for that floor.
+    void ThrownFor(FloorsManager* floor);
 
     /// The landing.
     virtual void EndLerp();
@@ -56,9 +60,12 @@ protected:
     void Update() override;
     void PlayBall(const char* state);
     uv::Object* SpawnCarried();
+    /// Makes a landed enemy count for the thrower's floor (nothing for what is not an enemy).
+    void CountForThrowersFloor(uv::Object& landed) const;
 
 private:
     uv::Vec2 _endpos;
+    uv::Ref<FloorsManager> _floor;
 };
 
 class SpawnBallBlob : public SpawnBall {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EnemyTestSupport.h"
+#include "enemies/SpawnBall.h"
 #include "enemies/SpawnPoint.h"
 #include "enemies/SpawnerManager.h"
 
@@ -149,6 +150,33 @@ TEST_F(FloorEnemiesTest, SpawnerUnderNoFloorLeavesItsEnemyOnThePlayersFloor)
     ASSERT_NE(ec, nullptr);
     EXPECT_TRUE(Lists(*floorA(), ec));
     EXPECT_FALSE(Lists(*floorB, ec));
+}
+
+TEST_F(FloorEnemiesTest, BlobsOutOfAnEggSacsBallsCountForTheEggSacsFloor)
+{
+    // The pool holds two blobs made while the player stood on A; the egg sac stands under B.
+    EnemyPool* pool = MakePool({"Blob"}, 2);
+    ASSERT_EQ(pool->enemyPool.size(), 2u);
+    const Vec2 at{10.5f, 6.5f};
+    uv::SpawnOptions options;
+    options.parent = mapB;
+    options.position = at;
+    auto* sac = Spawn("templates/enemies/EggSac", options)->GetComponent<EnemyController>();
+    Frames(2);
+    ASSERT_TRUE(Lists(*floorB, sac));
+    sac->DamageEnemy(100);
+    ASSERT_EQ(world->FindAll<SpawnBall>().size(), 4u);
+    Seconds(1.5f);
+
+    std::vector<EnemyController*> blobs;
+    for (EnemyController* e : world->FindAll<EnemyController>()) {
+        if (e->enemyStats->assetPath == "data/enemies/Blob") blobs.push_back(e);
+    }
+    ASSERT_EQ(blobs.size(), 4u) << "two from the pool, two made";
+    for (EnemyController* b : blobs) {
+        EXPECT_TRUE(Lists(*floorB, b)) << "the player's gun finds them on the egg sac's floor";
+        EXPECT_FALSE(Lists(*floorA(), b));
+    }
 }
 
 class ShippedBiomeTest : public WorldTest {};
