@@ -188,8 +188,12 @@ std::vector<Vec2> WalkGrid::Smooth(Vec2 from, const std::vector<Cell>& cells, Ve
         points.push_back({static_cast<float>(cells[i].x) + 0.5f, static_cast<float>(cells[i].y) + 0.5f});
     if (!cells.empty()) {
         Cell own{static_cast<int>(std::floor(from.x)), static_cast<int>(std::floor(from.y))};
-        // An agent standing off its first cell (pushed into a wall) walks back to the cell first.
-        if (!(own == cells.front()))
+        // An agent standing off its first cell (pushed into a wall) walks back to the cell first; so
+        // does one standing so near the edge of its cell that the way straight to the next cell
+        // would brush a blocked one (the corner of a hole beside a diagonal step).
+        const bool offCell = !(own == cells.front());
+        const bool brushes = !points.empty() && !Clear(from, points.front(), halfExtent);
+        if (offCell || brushes)
             points.insert(points.begin(), Vec2{static_cast<float>(cells[0].x) + 0.5f, static_cast<float>(cells[0].y) + 0.5f});
     }
     if (!points.empty() && cells.size() > 1) points.pop_back();  // `to` lies in the last cell

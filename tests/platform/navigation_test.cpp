@@ -190,6 +190,29 @@ TEST(NavGridCells, StepsNeverCutACornerAndUnreachableGoalsGivePartialPaths)
     EXPECT_TRUE(grid.FindCells({1, 0}, {2, 2}).empty()) << "no path from a blocked cell";
 }
 
+TEST(NavGridCells, AnAgentAtTheEdgeOfItsCellStepsBackBeforeADiagonalPastABlockedCorner)
+{
+    //   y=1  . . #
+    //   y=0  . . .
+    // The agent stands at the right edge of cell (1,0), just below the blocked cell's corner; the
+    // way goes diagonally up to the left. Straight there, its body would brush the corner.
+    std::vector<uint8_t> walkable = {1, 1, 1, 1, 1, 0};
+    uv::WalkGrid grid(3, 2, walkable);
+    const uv::Vec2 from{1.99f, 0.65f}, to{0.5f, 1.5f};
+    const std::vector<uv::Cell> cells = grid.FindCells({1, 0}, {0, 1});
+    ASSERT_EQ(cells, (std::vector<uv::Cell>{{1, 0}, {0, 1}}));
+    const uv::Vec2 body{0.3f, 0.3f};
+    ASSERT_FALSE(grid.Clear(from, to, body));
+    const std::vector<uv::Vec2> corners = grid.Smooth(from, cells, to, {0.4f, 0.4f});
+    uv::Vec2 at = from;
+    for (uv::Vec2 c : corners) {
+        EXPECT_TRUE(grid.Clear(at, c, body)) << "from (" << at.x << ", " << at.y << ") to (" << c.x << ", " << c.y << ")";
+        at = c;
+    }
+    EXPECT_EQ(corners.back().x, to.x);
+    EXPECT_EQ(corners.back().y, to.y);
+}
+
 TEST_F(NavTest, UnreachableDestinationEndsAtTheNearestReachablePoint)
 {
     Map({
