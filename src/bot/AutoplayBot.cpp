@@ -49,7 +49,7 @@ void AutoplayBot::Finish()
 {
     if (finished_) return;
     finished_ = true;
-    Print(SummaryLine(died_, tally_.floor, descended_, Now()));
+    Print(SummaryLine(end_, tally_.floor, descended_, Now()));
 }
 
 void AutoplayBot::Track(const FloorView& view, int floor, int health)
@@ -66,6 +66,7 @@ void AutoplayBot::Track(const FloorView& view, int floor, int health)
         floorStart_ = Now();
         rocks_.Clear();
         exitSeen_ = false;
+        refusedUses_ = 0;
         alive_.clear();
         target_ = {};
         corners_.clear();
@@ -103,7 +104,7 @@ void AutoplayBot::Update()
     const int health = pm->ActPlayerHealth();
     if (pm->IsDeath || health <= 0) {
         pad_.Release(world);
-        died_ = true;
+        end_ = RunEnd::Died;
         Finish();
         world.RequestQuit();
         return;
@@ -229,7 +230,21 @@ void AutoplayBot::UseExit(uv::Vec2 player, uv::Vec2 exit)
     } else {
         pad_.Stick(world, {});
     }
-    if ((exit - player).Length() < 0.8f && Now() >= nextUse_) {
+    if ((exit - player).Length() >= 0.8f) {
+        refusedUses_ = 0;
+    } else if (Now() >= nextUse_) {
+        // Standing in the exit, each press so far started no transition (one that does ends these
+        // calls until the next floor): after four, this ladder leads nowhere further down.
+        if (refusedUses_++ >= 4) {
+            tally_.seconds = Now() - floorStart_;
+            tally_.health = lastHealth_;
+            Print(FloorLine(tally_));
+            end_ = RunEnd::Bottom;
+            pad_.Release(world);
+            Finish();
+            world.RequestQuit();
+            return;
+        }
         pad_.Tap(world, GamepadButton::North);
         nextUse_ = Now() + 0.5;
     }

@@ -6,8 +6,8 @@
 // rock its pickaxe cannot crack, fights enemies that come close or hurt it with the gun (backing
 // off while shooting, and away from them while out of breath), and once the ladder shows walks
 // into its exit and presses Use. A target that shows no progress for a few seconds is given up for
-// another. It prints one line per floor and a summary when the run ends (Finish) or the player
-// dies (then it asks the game loop to end).
+// another. It prints one line per floor and a summary when the run ends (Finish), the player
+// dies or the ladder of the last floor leads nowhere (then it asks the game loop to end).
 #include <string>
 #include <vector>
 
@@ -85,7 +85,8 @@ private:
     RockChoice rocks_;
     int descended_ = 0;
     bool finished_ = false;
-    bool died_ = false;
+    RunEnd end_ = RunEnd::TimeUp;
+    int refusedUses_ = 0;
     uv::Ref<OreController> target_;
     std::vector<IEnemyEntity*> alive_;
     IEnemyEntity* foe_ = nullptr;

@@ -10,16 +10,23 @@ std::string FloorLine(const FloorTally& t)
     return buf;
 }
 
-std::string SummaryLine(bool died, int floor, int floorsDescended, double seconds)
+std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double seconds)
 {
     char buf[160];
     const char* floors = floorsDescended == 1 ? "floor" : "floors";
-    if (died) {
-        std::snprintf(buf, sizeof buf, "the bot died on floor %d (%d %s descended, %.1f s)", floor, floorsDescended,
-                      floors, seconds);
-    } else {
-        std::snprintf(buf, sizeof buf, "the bot was on floor %d when time ran out (%d %s descended, %.1f s)", floor,
-                      floorsDescended, floors, seconds);
+    switch (end) {
+        case RunEnd::Died:
+            std::snprintf(buf, sizeof buf, "the bot died on floor %d (%d %s descended, %.1f s)", floor, floorsDescended,
+                          floors, seconds);
+            break;
+        case RunEnd::Bottom:
+            std::snprintf(buf, sizeof buf, "the bot reached the bottom of the biome on floor %d (%d %s descended, %.1f s)",
+                          floor, floorsDescended, floors, seconds);
+            break;
+        case RunEnd::TimeUp:
+            std::snprintf(buf, sizeof buf, "the bot was on floor %d when time ran out (%d %s descended, %.1f s)", floor,
+                          floorsDescended, floors, seconds);
+            break;
     }
     return buf;
 }

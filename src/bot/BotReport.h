@@ -12,5 +12,8 @@ struct FloorTally {
 
 /// "floor N: S s, rocks R, enemies E, health H" (seconds with one decimal).
 std::string FloorLine(const FloorTally& tally);
-/// The end of a run: "the bot died on floor N", or where the time ran out.
-std::string SummaryLine(bool died, int floor, int floorsDescended, double seconds);
+/// How a run ended.
+enum class RunEnd { TimeUp, Died, Bottom };
+/// The end of a run: "the bot died on floor N", where the time ran out, or the floor whose ladder
+/// leads no further down.
+std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double seconds);
