@@ -4,6 +4,7 @@
 
 #include "flow/UIManager.h"
 #include "platform/object.h"
+#include "platform/world.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 
@@ -13,10 +14,27 @@ PlayerController* PlayerUse::Controller()
     return pm != nullptr ? pm->PC : nullptr;
 }
 
+namespace {
+// Whether the scene's Use button is offered, kept while the touch controls are made again.
+struct UseOffer {
+    uv::SceneId scene = -1;
+    bool shown = false;
+};
+}  // namespace
+
+bool PlayerUse::Offered()
+{
+    uv::World& world = uv::World::Current();
+    const UseOffer& offer = world.Service<UseOffer>();
+    return offer.scene == world.ActiveScene() && offer.shown;
+}
+
 void PlayerUse::ShowButton(bool show)
 {
     PlayerController* pc = Controller();
     if (pc == nullptr) return;
+    uv::World& world = pc->GetObject().GetWorld();
+    world.Service<UseOffer>() = {world.ActiveScene(), show};
     // Without a button of its own the player uses the "UseButton" of the touch controls shown now
     // (the joystick canvas comes and goes with pauses and screens, so it is looked up each time).
     if (!pc->UseButton) {

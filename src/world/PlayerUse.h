@@ -13,8 +13,11 @@ namespace PlayerUse {
 
 /// The controller of the scene's player, or none.
 PlayerController* Controller();
-/// Shows or hides the player's Use button (nothing without a player or a button).
+/// Shows or hides the player's Use button (nothing without a player or a button), and remembers
+/// which for the touch controls made again later in the scene.
 void ShowButton(bool show);
+/// Whether the Use button was last shown in the active scene (never yet: hidden).
+bool Offered();
 
 }  // namespace PlayerUse
 

@@ -164,6 +164,7 @@ TEST_F(JoystickTest, OnScreenButtonsPressTheirActions)
         const char* action;
     };
     uv::Object* canvas = uv::ui::SpawnCanvas("OnScreenJoystick");
+    canvas->Find("UseButton")->SetActive(true);  // shown, as when the player stands at something to use
     InputMapping& map = *manager->PlayerInput;
     map.Player().Enable();
     Frames(1);

@@ -247,12 +247,21 @@ TEST_F(PropsTest, TheActivationAreaWakesItsChildNearThePlayerButNeverABrokenRock
 TEST_F(PropsTest, WithoutAButtonOfItsOwnThePlayerUsesTheTouchControlsUseButton)
 {
     pc->UseButton = nullptr;
-    UIManager::current()->Load("OnScreenJoystick");
+    UIManager* ui = UIManager::current();
+    ui->Load("OnScreenJoystick");
     Frames(2);
-    uv::Object* canvas = UIManager::current()->ActCanvas.Get();
+    uv::Object* canvas = ui->ActCanvas.Get();
     ASSERT_NE(canvas, nullptr);
     uv::Object* button = canvas->Find("UseButton");
     ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->ActiveSelf()) << "nothing to use yet";
+    // The touch controls made again (after a pause or a screen) show what the props last offered.
+    const auto remade = [&] {
+        ui->Load("CleanUI");
+        ui->Load("OnScreenJoystick");
+        Frames(2);
+        return ui->ActCanvas.Get()->Find("UseButton");
+    };
 
     uv::Object* chest = world->CreateObjectInactive("Chest");
     chest->SetPosition({20, 0});
@@ -262,7 +271,10 @@ TEST_F(PropsTest, WithoutAButtonOfItsOwnThePlayerUsesTheTouchControlsUseButton)
     player->SetPosition({20, 0});
     Frames(3);
     EXPECT_TRUE(button->ActiveSelf());
+    button = remade();
+    EXPECT_TRUE(button->ActiveSelf()) << "still at the chest";
     player->SetPosition({40, 0});
     Frames(3);
     EXPECT_FALSE(button->ActiveSelf()) << "leaving hides the canvas's button";
+    EXPECT_FALSE(remade()->ActiveSelf());
 }

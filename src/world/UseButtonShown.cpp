@@ -1,0 +1,8 @@
+#include "world/UseButtonShown.h"
+
+#include "platform/object.h"
+#include "world/PlayerUse.h"
+
+UV_REGISTER_COMPONENT(UseButtonShown);
+
+void UseButtonShown::Awake() { GetObject().SetActive(PlayerUse::Offered()); }
