@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "player/Facing.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerMovement.h"
@@ -263,18 +264,11 @@ void Attacking::FrameUpdate()
         if (gun != nullptr) gun->SetRotation(PC->lookdir);
         if (PC->closestEnemyController != nullptr) {
             // A target: the player and the gun face the aim.
-            const bool facesRight = FacesRightWhileAiming(PC->lookdir);
-            player.SetLocalScale(facesRight ? uv::Vec2{1, 1} : uv::Vec2{-1, 1});
-            if (gun != nullptr) gun->SetLocalScale(facesRight ? uv::Vec2{1, 1} : uv::Vec2{-1, -1});
+            Facing::TowardsAim(player, gun, FacesRightWhileAiming(PC->lookdir));
         } else {
             // No target: the gun follows the player, who faces the movement.
-            if (gun != nullptr)
-                gun->SetLocalScale(player.LocalScale().x > 0 ? uv::Vec2{1, 1} : uv::Vec2{-1, -1});
-            const uv::Vec2 d = PC->MovementDirection;
-            if (d.x > 0)
-                player.SetLocalScale({1, 1});
-            else if (d.x < 0)
-                player.SetLocalScale({-1, 1});
+            Facing::GunFollowsPlayer(player, gun);
+            Facing::TowardsMovement(player, PC->MovementDirection);
         }
     }
     if (ActAttackType != AttackType::Range) return;  // a melee swing's animation is left alone

@@ -6,6 +6,7 @@
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "player/Facing.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 
@@ -96,8 +97,7 @@ void PlayerMovement::FrameUpdate()
     const bool aiming = PC->ActToolType == AttackType::Range && PC->closestEnemyController != nullptr;
     if (aiming) {
         const bool facesRight = FacesRightWhileAiming(PC->lookdir);
-        player.SetLocalScale(facesRight ? uv::Vec2{1, 1} : uv::Vec2{-1, 1});
-        if (gun != nullptr) gun->SetLocalScale(facesRight ? uv::Vec2{1, 1} : uv::Vec2{-1, -1});
+        Facing::TowardsAim(player, gun, facesRight);
         const float x = PC->MovementDirection.x;
         const bool backwards = facesRight ? x < 0 : x > 0;
         SetReverse(backwards && anim != nullptr &&
@@ -105,8 +105,7 @@ void PlayerMovement::FrameUpdate()
     } else {
         // A backwards walk ends with the target or with the gun put away.
         SetReverse(false);
-        if (PC->ActToolType == AttackType::Range && gun != nullptr)
-            gun->SetLocalScale(player.LocalScale().x >= 0 ? uv::Vec2{1, 1} : uv::Vec2{-1, -1});
+        if (PC->ActToolType == AttackType::Range) Facing::GunFollowsPlayer(player, gun);
     }
     if (gun != nullptr) gun->SetRotation(PC->lookdir);
 

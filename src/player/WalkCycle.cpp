@@ -11,6 +11,7 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "player/Facing.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 
@@ -114,14 +115,7 @@ void WalkCycle::AnimateWalk(bool faceMovement)
             feedback = PC->WalkFeedback.Get();
         }
         if (feedback != nullptr) feedback->PlayFeedbacks();
-        if (faceMovement) {
-            const uv::Vec2 d = PC->MovementDirection;
-            uv::Object& player = PC->GetObject();
-            if (d.x > 0)
-                player.SetLocalScale({1, 1});
-            else if (d.x < 0)
-                player.SetLocalScale({-1, 1});
-        }
+        if (faceMovement) Facing::TowardsMovement(PC->GetObject(), PC->MovementDirection);
     } else if (!actionRuns) {
         PC->StopStateRoutine(walk);
         canWalkChange = true;
