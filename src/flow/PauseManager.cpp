@@ -22,6 +22,20 @@ void PauseManager::operations(uv::Operations<PauseManager>& ops)
     ops.Add("HighQuality", &PauseManager::HighQuality);
     ops.Add("SetLanguage", &PauseManager::SetLanguage);
     ops.Add("UnPause", &PauseManager::UnPause);
+    ops.Add("ReturnToBase", &PauseManager::ReturnToBase);
+    ops.Add("QuitToMenu", &PauseManager::QuitToMenu);
+}
+
+uv::Event<>& PauseManager::ReturnToBaseRequested()
+{
+    static uv::Event<> event;
+    return event;
+}
+
+uv::Event<>& PauseManager::QuitToMenuRequested()
+{
+    static uv::Event<> event;
+    return event;
 }
 
 uv::Event<>& PauseManager::UnPauseRequested()
@@ -193,4 +207,16 @@ void PauseManager::UnPause()
     ResumeTime();
     UnPauseRequested().Invoke();
     onUnPause.Invoke();
+}
+
+void PauseManager::ReturnToBase()
+{
+    ResumeTime();
+    ReturnToBaseRequested().Invoke();
+}
+
+void PauseManager::QuitToMenu()
+{
+    ResumeTime();
+    QuitToMenuRequested().Invoke();
 }

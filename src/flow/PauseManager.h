@@ -88,6 +88,15 @@ public:
     /// Raised by every pause menu's UnPause. The player's pause toggle listens here.
     static uv::Event<>& UnPauseRequested();
 
+    /// The menu's "Return to base" and "Quit to menu": the player saves the game, closes the pause
+    /// and changes scene (to the base, or to the main menu). Without a player they only let game
+    /// time run again.
+    void ReturnToBase();
+    void QuitToMenu();
+    /// Raised by ReturnToBase and QuitToMenu. The player answers them.
+    static uv::Event<>& ReturnToBaseRequested();
+    static uv::Event<>& QuitToMenuRequested();
+
     /// Where the menu finds the languages until the localization manager provides them: the
     /// display names in order, and the loader of one of them by index. Without a source the
     /// drop-down keeps the options authored in the menu.
