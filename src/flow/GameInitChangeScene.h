@@ -1,0 +1,21 @@
+#pragma once
+// The first scene change of the game: when first run it starts its scene changer.
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/registry.h"
+
+class ChangeScene;
+
+class GameInitChangeScene : public uv::Component {
+public:
+    uv::Ref<ChangeScene> cs;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("cs", cs);
+    }
+
+protected:
+    void Start() override;
+};

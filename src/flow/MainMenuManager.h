@@ -1,0 +1,43 @@
+#pragma once
+// The main menu's own buttons: into the game, the settings (the pause menu's canvas shown over the
+// menu until its Resume) and quitting.
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/handle.h"
+#include "platform/registry.h"
+
+class ChangeScene;
+
+class MainMenuManager : public uv::Component {
+public:
+    uv::Ref<ChangeScene> CS;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("CS", CS);
+    }
+    static void operations(uv::Operations<MainMenuManager>& ops);
+
+    /// Changes scene through CS.
+    void GoToGame();
+    /// Shows the pause menu's canvas as the overlay of the interface manager.
+    void OpenSettings();
+    /// Closes the settings overlay this menu opened.
+    void CloseSettings();
+    /// Ends the game.
+    void Quit();
+
+    /// True while the settings overlay this menu opened is shown.
+    bool SettingsOpen() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    uv::ObjectRef settings_;
+    uv::ListenerId unPause_;
+    uv::ListenerId toBase_;
+    uv::ListenerId toMenu_;
+};

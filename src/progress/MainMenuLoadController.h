@@ -1,0 +1,57 @@
+#pragma once
+// The main menu's way into play with the save: it loads the save when the menu shows, offers to
+// resume an interrupted mine run (the panel MineProgressCanvas), and starts a new game after
+// asking, when a save would be overwritten.
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+#include "vocabulary/GameVocabulary.h"
+
+class ChangeScene;
+
+class MainMenuLoadController : public uv::Component {
+public:
+    uv::Ref<ChangeScene> changeScene;
+    /// Asks whether to resume the interrupted run.
+    uv::ObjectRef MineProgressCanvas;
+    /// The question on MineProgressCanvas; its text names the floor of the run.
+    uv::Ref<uv::Label> MineProgressText;
+    /// Not interactable while there is no save to continue.
+    uv::Ref<uv::Button> ContinueButton;
+    /// Asks whether a new game may overwrite the save.
+    uv::ObjectRef NewGamePanel;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("changeScene", changeScene);
+        v("MineProgressCanvas", MineProgressCanvas);
+        v("MineProgressText", MineProgressText);
+        v("ContinueButton", ContinueButton);
+        v("NewGamePanel", NewGamePanel);
+    }
+    static void operations(uv::Operations<MainMenuLoadController>& ops);
+
+    /// Continue: with a resumable run asks about it, otherwise changes scene to the target.
+    void LoadGame();
+    /// Resumes the run: changes scene to the saved biome.
+    void LoadSesion();
+    /// Declines the run: clears its mark and changes scene to the target.
+    void IgnoreSesion();
+    /// New game: asks first when a save exists, else starts it.
+    void NewGame();
+    /// The answers of the new-game question.
+    void ConfirmNewGame();
+    void CancelNewGame();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    void Go();
+    static void Show(const uv::ObjectRef& panel, bool shown);
+    /// The target the menu was authored with (LoadSesion changes the changer's).
+    ScenesIndex target_ = ScenesIndex::MainBase;
+};
