@@ -5,6 +5,11 @@ function(uv_warnings target)
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
   if(UV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    if(NOT UV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # Without the sanitizers' checks gcc 12 reports null dereferences and memset and memcpy bounds inside
+      # the standard library and nlohmann-json that cannot happen; they stay warnings there.
+      target_compile_options(${target} PRIVATE -Wno-error=null-dereference -Wno-error=stringop-overflow -Wno-error=array-bounds)
+    endif()
   endif()
 endfunction()
 
