@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +23,24 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "player/PlayerManager.h"
 
 namespace {
+/// Set by SIGTERM or SIGINT in a headless run (a window run hears them as SDL's quit event).
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void RequestStop(int)
+{
+    g_stopRequested = 1;
+}
+
+/// Nothing the player earned is lost by leaving the game: what happened since the last save is
+/// saved on the way out.
+void SaveOnLeaving()
+{
+    PlayerManager::SaveBeforeLeaving();
+}
+
 /// The bot prints its summary when the run ends, whichever way the loop stops.
 void FinishAutoplay(uv::World& world)
 {
@@ -123,10 +140,16 @@ int Game::RunHeadless()
     long limit = -1;
     if (options_.frames) limit = *options_.frames;
     if (options_.seconds) limit = std::lround(*options_.seconds / kHeadlessFrameDelta);
+    g_stopRequested = 0;
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         world_->Step(kHeadlessFrameDelta);
-        if (world_->QuitRequested()) break;
+        if (world_->QuitRequested() || g_stopRequested != 0) break;
     }
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    SaveOnLeaving();
     FinishAutoplay(*world_);
     return 0;
 }
@@ -211,6 +234,11 @@ int Game::RunWindow()
     for (long frame = 1; limit < 0 || frame <= limit; ++frame) {
         if (!script.Empty()) script.Push(frame, SDL_GetWindowID(window->Native()));
         window->PollEvents([this](const SDL_Event& e) {
+            // A phone may end a game sent to the background without a word: save on the way.
+            if (e.type == SDL_APP_WILLENTERBACKGROUND) SaveOnLeaving();
+            // Nothing may hurt the player while another window has the focus.
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                PlayerManager::PauseIfPlaying();
             uv::ui::FeedSdlEvent(*world_, e);
             uv::input::FeedSdlEvent(*world_, e);
         });
@@ -238,6 +266,7 @@ int Game::RunWindow()
         }
         if (world_->QuitRequested() || (options_.seconds && elapsed >= *options_.seconds)) break;
     }
+    SaveOnLeaving();
     FinishAutoplay(*world_);
     // The world holds textures, controllers and sounds: it goes before the window and SDL.
     world_.reset();

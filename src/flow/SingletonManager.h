@@ -11,6 +11,10 @@ public:
     /// The current instance, or none (also once it was destroyed).
     static T* current() { return current_.Get(); }
 
+    /// Forgets the current instance without destroying it, so that the next instance to run `init`
+    /// becomes current (a scene change hands the player over this way).
+    static void ClearCurrent() { current_ = uv::Ref<T>(); }
+
     /// Registers this instance; a second instance removes itself.
     virtual void init()
     {

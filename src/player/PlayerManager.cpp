@@ -8,11 +8,13 @@
 #include "flow/ScriptsTools.h"
 #include "flow/UIManager.h"
 #include "input/InputManager.h"
+#include "items/InventoryManager.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "player/PlayerController.h"
+#include "progress/GameSaving.h"
 #include "progress/MineProgressState.h"
 #include "progress/SessionData.h"
 
@@ -32,6 +34,10 @@ void PlayerManager::operations(uv::Operations<PlayerManager>& ops)
     ops.Add("Death", &PlayerManager::Death);
     ops.Add("FallMovement", &PlayerManager::FallMovement);
     ops.Add("DeathScreen", &PlayerManager::DeathScreen);
+    ops.Add("GoToMenu", &PlayerManager::GoToMenu);
+    ops.Add("EmptyInventory", &PlayerManager::EmptyInventory);
+    ops.Add("ReturnToBase", &PlayerManager::ReturnToBase);
+    ops.Add("QuitToMenu", &PlayerManager::QuitToMenu);
     ops.Add("OpenMenu", &PlayerManager::OpenMenu);
     ops.Add("OpenPause", &PlayerManager::OpenPause);
     ops.Add("OpenStore", &PlayerManager::OpenStore);
@@ -45,6 +51,15 @@ void PlayerManager::Awake()
     init();
     if (current() != this) return;
     PC = GetComponent<PlayerController>();
+    // A scene change hands the player over: the lasting values go back to the session, the state
+    // is left, and the next scene's player becomes current.
+    ChangeScene::SetLeavePlayer([] {
+        PlayerManager* pm = current();
+        if (pm == nullptr) return;
+        pm->SavePlayerStats();
+        if (pm->PC != nullptr) pm->PC->ActState(nullptr);
+        ClearCurrent();
+    });
     ResetStats();
     if (auto* text = GunAmmoText.Get()) text->SetText(GunAmmoLabel());
     if (auto* text = GlobalAmmoText.Get()) text->SetText(std::to_string(actGlobalAmmo));
@@ -77,6 +92,8 @@ void PlayerManager::OnEnable()
     unpauseListener_ = PauseManager::UnPauseRequested().Add([this] {
         if (isPause) OpenPause();
     });
+    returnToBaseListener_ = PauseManager::ReturnToBaseRequested().Add([this] { ReturnToBase(); });
+    quitToMenuListener_ = PauseManager::QuitToMenuRequested().Add([this] { QuitToMenu(); });
 }
 
 void PlayerManager::Start()
@@ -90,6 +107,8 @@ void PlayerManager::Start()
 void PlayerManager::OnDisable()
 {
     PauseManager::UnPauseRequested().Remove(unpauseListener_);
+    PauseManager::ReturnToBaseRequested().Remove(returnToBaseListener_);
+    PauseManager::QuitToMenuRequested().Remove(quitToMenuListener_);
 }
 
 void PlayerManager::OnDestroy()
@@ -386,8 +405,9 @@ void PlayerManager::SetDeathState()
         session->GoldCoins = GoldCoins;
         session->GalacticCoins = GalacticsCoins;
     }
-    // The interrupted-run mark and the save itself belong to the save manager, which is not part
-    // of the game yet; the coins above are what a death keeps.
+    // A death ends the run: it cannot be resumed, and what it earned is saved.
+    if (MineProgressState* mine = MineProgressState::current()) mine->UseMineProgress = false;
+    GameSaving::SaveGame();
 }
 
 void PlayerManager::Death()
@@ -424,6 +444,77 @@ uv::Routine PlayerManager::TimerDeathScreen()
     co_await uv::WaitForSeconds{3};
     OnPlayerDeath.Invoke();
     if (auto* canvas = DeathCanvas.Get()) canvas->SetActive(true);
+    // The death screen's control answers the menu keys and buttons.
+    if (InputManager* input = InputManager::current(); input != nullptr && input->PlayerInput) {
+        input->PlayerInput->Player().Disable();
+        input->PlayerInput->UI().Enable();
+    }
+}
+
+void PlayerManager::EmptyInventory()
+{
+    if (InventoryManager* inventory = InventoryManager::current()) inventory->ResetInvetory();
+}
+
+bool PlayerManager::ChangeSceneTo(ScenesIndex scene)
+{
+    ChangeScene* change = changeScene.Get();
+    if (change == nullptr) {
+        uv::log::Error("PlayerManager: no scene change to leave by");
+        return false;
+    }
+    change->Scene = scene;
+    change->GoChangeScene();
+    return true;
+}
+
+void PlayerManager::GoToMenu()
+{
+    if (leaving_ || current() != this) return;
+    EmptyInventory();
+    SavePlayerStats();
+    GameSaving::SaveGame();
+    ChangeScene* change = changeScene.Get();
+    if (change == nullptr) {
+        uv::log::Error("PlayerManager: no scene change to leave by");
+        return;
+    }
+    leaving_ = true;
+    change->GoChangeScene();
+}
+
+void PlayerManager::ReturnToBase()
+{
+    if (leaving_ || current() != this) return;
+    if (isPause) OpenPause();
+    SavePlayerStats();
+    if (MineProgressState* mine = MineProgressState::current()) mine->UseMineProgress = false;
+    GameSaving::SaveGame();
+    leaving_ = ChangeSceneTo(ScenesIndex::MainBase);
+}
+
+void PlayerManager::QuitToMenu()
+{
+    if (leaving_ || current() != this) return;
+    if (isPause) OpenPause();
+    SaveBeforeLeaving();
+    leaving_ = ChangeSceneTo(ScenesIndex::MainMenu);
+}
+
+void PlayerManager::SaveBeforeLeaving()
+{
+    PlayerManager* pm = current();
+    if (pm == nullptr) return;
+    if (pm->IsDeath) {
+        // Leaving from the death screen loses the general slots as its control does.
+        pm->EmptyInventory();
+    } else {
+        pm->SavePlayerStats();
+        MineProgressState* mine = MineProgressState::current();
+        if (pm->inBiome && mine != nullptr && mine->UseMineProgress && MineProgressState::LiveRun() != nullptr)
+            mine->SaveMineStateInFloor();
+    }
+    GameSaving::SaveGame();
 }
 
 // ---- context states ----
@@ -470,7 +561,7 @@ void PlayerManager::OpenPause()
     } else {
         time.timeScale = 1;
         LoadJoystickUI();
-        PC->EnterMovementState();
+        EnterPlaceState();
         ShowHud(true);
         PrevState = nullptr;
         isPause = false;
@@ -486,9 +577,33 @@ void PlayerManager::OpenStore(bool open)
         ShowHud(false);
     } else {
         LoadJoystickUI();
-        PC->EnterMovementState();
+        EnterPlaceState();
         ShowHud(true);
     }
+}
+
+void PlayerManager::EnterPlaceState()
+{
+    if (PC == nullptr) return;
+    // At the base the player walks without tools; in a mine it moves, fights and mines.
+    if (inBiome) PC->EnterMovementState();
+    else PC->ActState(PC->_InBaseState.get());
+}
+
+bool PlayerManager::PauseIfPlaying()
+{
+    PlayerManager* pm = current();
+    if (pm == nullptr || pm->PC == nullptr || pm->isPause || pm->isInventory || pm->IsDeath || pm->leaving_)
+        return false;
+    const PlayerController& pc = *pm->PC;
+    const IPlayerState* state = pc.ActState();
+    const bool playing = state != nullptr &&
+                         (state == pc._playerMovementState.get() || state == pc._InBaseState.get() ||
+                          state == pc._playerMining.get() || state == pc._playerAttacking.get() ||
+                          state == pc._playerDash.get() || state == pc._playerDamage.get());
+    if (!playing) return false;
+    pm->OpenPause();
+    return true;
 }
 
 void PlayerManager::TriggerUlti()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/ChangeScene.h"
 #include "flow/SingletonManager.h"
 #include "items/CharacterSkin.h"
 #include "items/PlayerPets.h"
@@ -107,6 +108,8 @@ public:
     uv::TemplateRef AmmoMark;
     uv::Ref<uv::FeedbackPlayer> AmmoFeedback;
     uv::ObjectRef DeathCanvas;
+    /// The scene change of GoToMenu (to the base) and of the pause menu's two ways out.
+    uv::Ref<ChangeScene> changeScene;
 
     /// The state to return to after the inventory, the pause, the store or a hit.
     IPlayerState* PrevState = nullptr;
@@ -177,6 +180,7 @@ public:
         v("AmmoMark", AmmoMark);
         v("AmmoFeedback", AmmoFeedback);
         v("DeathCanvas", DeathCanvas);
+        v("changeScene", changeScene);
         v("inBiome", inBiome);
     }
     static void operations(uv::Operations<PlayerManager>& ops);
@@ -233,11 +237,33 @@ public:
     void FallMovement();
     void SetDeathState();
     void DeathScreen();
+    /// The death screen's control: empties the general slots, saves and changes scene to the
+    /// target of `changeScene` (the base). Once per player.
+    void GoToMenu();
+    /// Empties the general inventory slots (weapons, pickaxe and safe slots keep theirs).
+    void EmptyInventory();
+    /// The pause menu's "Return to base": the run is given up (not resumable), the game saved,
+    /// and the scene changes to the base.
+    void ReturnToBase();
+    /// The pause menu's "Quit to menu": the game saved as when quitting (a mine run stays
+    /// resumable where the player stands), then the scene changes to the main menu.
+    void QuitToMenu();
+    /// Saves what the player has earned before the game is left (window closed, quit, sent to the
+    /// background): the lasting stats, the run's snapshot where the player stands when in a mine
+    /// run, and the save file. A dead player's general slots are emptied first, as the death screen
+    /// would. Does nothing without a current player.
+    static void SaveBeforeLeaving();
+    /// The window lost focus: a player in play (walking, fighting, mining, dashing or hit) gets the
+    /// pause menu, so that nothing hurts it unseen. True when it paused.
+    static bool PauseIfPlaying();
 
     /// The ranged weapon the attacking state holds, or none.
     const RangeWeapon* HeldRangeWeapon() const;
     /// The magazine count of the held ranged weapon, or "--" without one.
     std::string GunAmmoLabel() const;
+
+    /// Shows or hides the HUD canvas.
+    void ShowHud(bool show);
 
     // Context states.
     void OpenMenu();
@@ -265,7 +291,8 @@ private:
     uv::Routine SetDelayStaminaBar();
     uv::Routine TimerDeathScreen();
     void StartDeathScreenTimer();
-    void ShowHud(bool show);
+    /// The movement state of the place: walking in the base, or moving in a mine.
+    void EnterPlaceState();
     void LoadJoystickUI();
 
     uv::AssetRef<PlayerPets> _actPet;
@@ -274,6 +301,12 @@ private:
     int32_t _playerHealth = 6;
     int32_t _playerStamina = 100;
     int32_t actGlobalAmmo = 0;
+    /// Changes scene to `scene` through `changeScene`; false (logged) without one.
+    bool ChangeSceneTo(ScenesIndex scene);
+
     uv::RoutineHandle deathScreenTimer_;
     uv::ListenerId unpauseListener_;
+    uv::ListenerId returnToBaseListener_;
+    uv::ListenerId quitToMenuListener_;
+    bool leaving_ = false;
 };

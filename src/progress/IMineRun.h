@@ -33,4 +33,7 @@ public:
     virtual void NextFloor() = 0;
     /// True once this visit has entered a floor (a fresh run enters its first floor by itself).
     virtual bool FloorEntered() const = 0;
+    /// Puts the player at `position` when that point lies on the walkable ground of the floor
+    /// being played; false (and nothing moves) otherwise.
+    virtual bool PlaceOnFloor(uv::Vec2 position) = 0;
 };

@@ -29,15 +29,32 @@ void MineProgressState::SaveMineState()
         uv::log::Warn("MineProgressState: no mine run to take a snapshot of");
         return;
     }
-    Floor = run->FloorCounter();
-    const IMineRun::PlayerValues player = run->Player();
+    TakeSnapshot(*run, run->FloorCounter());
+}
+
+void MineProgressState::SaveMineStateInFloor()
+{
+    IMineRun* run = LiveRun();
+    if (run == nullptr) {
+        uv::log::Warn("MineProgressState: no mine run to take a snapshot of");
+        return;
+    }
+    // The counter already names the floor after this one once a floor was entered.
+    const int32_t counter = run->FloorCounter();
+    TakeSnapshot(*run, run->FloorEntered() && counter > 0 ? counter - 1 : counter);
+}
+
+void MineProgressState::TakeSnapshot(IMineRun& run, int32_t floor)
+{
+    Floor = floor;
+    const IMineRun::PlayerValues player = run.Player();
     PlayerPosition = player.position;
     UseMineProgress = true;
     PlayerCoins = player.goldCoins;
     PlayerGalactics = player.galacticCoins;
     PlayerHealth = player.health;
     PlayerMunition = player.ammunition;
-    BiomeScene = static_cast<ScenesIndex>(run->RunScene());
+    BiomeScene = static_cast<ScenesIndex>(run.RunScene());
 }
 
 void MineProgressState::LoadMineState()
@@ -59,4 +76,8 @@ void MineProgressState::LoadMineState()
     player.ammunition = PlayerMunition;
     run->Player(player);
     run->NextFloor();
+    // Entering the floor puts the player at its spawn point. A snapshot taken in the middle of
+    // that floor (the game left there) puts it back where it stood; one taken at the ladder of
+    // the floor above lies elsewhere and leaves the spawn point.
+    run->PlaceOnFloor(PlayerPosition);
 }

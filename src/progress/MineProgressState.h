@@ -46,6 +46,10 @@ public:
     /// Takes the snapshot from the live run and marks it resumable. Without a live run it logs a
     /// warning and changes nothing.
     void SaveMineState();
+    /// The same snapshot of the floor being played, for leaving the game in the middle of it: the
+    /// floor counter names that floor again, so a resume enters it and puts the player back where
+    /// it stood.
+    void SaveMineStateInFloor();
     /// Puts the snapshot back into the live run (floor counter, player's place and values) and
     /// enters the next floor. Without a live run it logs a warning and changes nothing.
     void LoadMineState();
@@ -61,5 +65,6 @@ protected:
     void Awake() override { init(); }
 
 private:
+    void TakeSnapshot(IMineRun& run, int32_t floor);
     static inline uv::ComponentId liveRun_;
 };

@@ -6,6 +6,7 @@
 #include "flow/UIManager.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/tilemap.h"
 #include "platform/world.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
@@ -177,4 +178,17 @@ void BiomeManager::Player(const PlayerValues& values)
     pm->ActPlayerHealth(values.health);
     pm->UpdateHealthBar();
     pm->ActGlobalAmmo(values.ammunition);
+}
+
+bool BiomeManager::PlaceOnFloor(uv::Vec2 position)
+{
+    PlayerManager* pm = PlayerManager::current();
+    FloorsManager* floor = PlayerFloor();
+    if (pm == nullptr || floor == nullptr) return false;
+    for (uv::Tilemap* tiles : floor->GetObject().GetComponentsInChildren<uv::Tilemap>(true)) {
+        if (tiles->GetObject().Tag() != Tags::TilesWalk || !tiles->HasTileAt(position)) continue;
+        pm->GetObject().SetPosition(position);
+        return true;
+    }
+    return false;
 }

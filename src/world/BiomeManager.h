@@ -82,6 +82,7 @@ public:
     int32_t RunScene() const override { return BiomeScene; }
     PlayerValues Player() const override;
     void Player(const PlayerValues& values) override;
+    bool PlaceOnFloor(uv::Vec2 position) override;
 
 protected:
     void Awake() override;
