@@ -193,10 +193,31 @@ void SceneManager::BeginUnloading(SceneId scene)
 {
     if (!Contains(unloading_, scene)) unloading_.push_back(scene);
     if (W().ActiveScene() != scene) return;
-    for (SceneId other : LoadedScenes()) {
-        W().SetActiveScene(other);
-        return;
+    // The newest scene takes over: scenes loaded early to stay beside the others (services, the
+    // loading screen) are not where a scene change wants new objects to go.
+    std::vector<SceneId> others = LoadedScenes();
+    if (!others.empty()) W().SetActiveScene(others.back());
+}
+
+void SceneManager::BuildInto(SceneId scene, const std::string& name)
+{
+    // What the scene's objects create while they wake (pools, canvases, nested scenes' objects)
+    // belongs to the scene being built, not to whichever scene happens to be active.
+    World& w = W();
+    SceneId before = w.ActiveScene();
+    w.SetActiveScene(scene);
+    bool wasBuilding = building_;
+    building_ = true;
+    try {
+        BuildScene(w, name, scene);
+    } catch (...) {
+        building_ = wasBuilding;
+        if (w.ActiveScene() == scene) w.SetActiveScene(before);
+        throw;
     }
+    building_ = wasBuilding;
+    // A scene that made another one active while it woke keeps that choice.
+    if (w.ActiveScene() == scene) w.SetActiveScene(before);
 }
 
 void SceneManager::FinishUnload(SceneId scene)
@@ -242,12 +263,9 @@ SceneId SceneManager::LoadNow(const Target& target, LoadSceneMode mode)
     }
     World& w = W();
     SceneId id = w.CreateScene(target.name, target.buildIndex);
-    bool wasBuilding = building_;
-    building_ = true;
     try {
-        BuildScene(w, target.name, id);
+        BuildInto(id, target.name);
     } catch (const ContentError& e) {
-        building_ = wasBuilding;
         log::Error("scenes: cannot load '" + target.name + "': " + e.what());
         // The build left the scene empty; forget it where that is safe.
         if ((!w.InFrame() || inFrameEnd_) && !building_) {
@@ -258,7 +276,6 @@ SceneId SceneManager::LoadNow(const Target& target, LoadSceneMode mode)
         }
         return 0;
     }
-    building_ = wasBuilding;
     if (mode == LoadSceneMode::Single) {
         w.SetActiveScene(id);
         ReplaceOthers(id);
@@ -437,17 +454,13 @@ void SceneManager::StepLoad(Job& job)
     }
     World& w = W();
     SceneId id = w.CreateScene(name, job.buildIndex);
-    bool wasBuilding = building_;
-    building_ = true;
     try {
-        BuildScene(w, name, id);
+        BuildInto(id, name);
     } catch (const ContentError& e) {
-        building_ = wasBuilding;
         w.UnloadScene(id);
         Fail(job, "cannot load '" + name + "': " + e.what());
         return;
     }
-    building_ = wasBuilding;
     op.scene_ = id;
     if (job.mode == LoadSceneMode::Single) {
         w.SetActiveScene(id);

@@ -9,7 +9,10 @@
 //           3. hold while activation is not allowed (progress stays at 0.9)
 //           4. build every object and wake it; a single load then unloads the other scenes
 //   unload  destroys the scene's root objects, `WorkPerFrame()` per frame, then forgets the scene.
-// The scene being unloaded stops counting as loaded, and stops being active, when the unload starts.
+// The scene being unloaded stops counting as loaded, and stops being active, when the unload starts:
+// the newest other scene becomes active. While a scene is built it is the active scene, so that
+// what its objects create as they wake (and scenes they load) lands in it; then the active scene
+// is the one before again, unless the build chose another.
 //
 // A scene file that is broken is never half built: the operation ends failed with the error logged,
 // and the scenes already loaded stay as they are. Objects marked persistent
@@ -157,6 +160,8 @@ private:
     /// Unloads every other non-persistent scene: at once outside a frame, else at the frame's end.
     void ReplaceOthers(SceneId keep);
     void BeginUnloading(SceneId scene);
+    /// Builds a scene's file into `scene`, which is the active scene while its objects wake.
+    void BuildInto(SceneId scene, const std::string& name);
     void FinishUnload(SceneId scene);
     bool Step(Job& job);
     void StepLoad(Job& job);

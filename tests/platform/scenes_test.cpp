@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     std::string Label;
     uv::ObjectRef Peer;
     static inline std::vector<std::string> events;
+    /// Runs in Awake after the note, when set (a test's way of acting while a scene wakes).
+    static inline std::function<void(ScenesProbe&)> onAwake;
 
     template <class V>
     void fields(V& v)
@@ -30,7 +33,11 @@ public:
     }
 
 protected:
-    void Awake() override { events.push_back("awake " + Label); }
+    void Awake() override
+    {
+        events.push_back("awake " + Label);
+        if (onAwake) onAwake(*this);
+    }
     void OnDestroy() override { events.push_back("destroy " + Label); }
 };
 
@@ -74,7 +81,9 @@ protected:
     ScenesTest() : WorldTest(UV_SOURCE_DIR "/tests/content/scenes"), scenes(uv::SceneManager::Of(*world))
     {
         ScenesProbe::events.clear();
+        ScenesProbe::onAwake = nullptr;
     }
+    ~ScenesTest() override { ScenesProbe::onAwake = nullptr; }
 
     bool Happened(const std::string& event) const
     {
@@ -386,3 +395,69 @@ TEST_F(ScenesTest, BrokenOrUnknownScenesLeaveTheCurrentSceneAndLog)
 }
 
 }  // namespace
+
+TEST_F(ScenesTest, WhatAWakingSceneCreatesLandsInItAndTheActiveSceneStays)
+{
+    // The menu's object makes an object and loads another scene at once while it wakes, as a
+    // scene does that loads the scene of the lasting services beside itself.
+    uv::SceneId start = scenes.LoadScene(BuildIndex{0});
+    ASSERT_NE(start, 0);
+    uv::SceneId looseBuilt = 0;
+    ScenesProbe::onAwake = [&](ScenesProbe& probe) {
+        if (probe.Label == "Menu") {
+            world->CreateObject("MadeByMenu");
+            looseBuilt = scenes.LoadScene("ScenesLoose", LoadSceneMode::Additive);
+            world->CreateObject("MadeAfterLoose");
+        } else if (probe.Label == "Loose") {
+            world->CreateObject("MadeByLoose");
+        }
+    };
+    struct Case {
+        const char* how;
+        bool async;
+    };
+    for (const Case& c : {Case{"at once", false}, Case{"asynchronously", true}}) {
+        SCOPED_TRACE(c.how);
+        uv::SceneId menu = 0;
+        if (c.async) {
+            auto op = scenes.LoadSceneAsync(BuildIndex{2}, LoadSceneMode::Additive);
+            RunUntilDone(*op);
+            ASSERT_TRUE(op->IsDone());
+            ASSERT_FALSE(op->Failed());
+            menu = op->Scene();
+        } else {
+            menu = scenes.LoadScene(BuildIndex{2}, LoadSceneMode::Additive);
+        }
+        ASSERT_NE(menu, 0);
+        ASSERT_NE(looseBuilt, 0);
+        EXPECT_EQ(scenes.ActiveScene(), start) << "an additive load leaves the active scene as it was";
+        ASSERT_NE(world->FindByName("MadeByMenu"), nullptr);
+        EXPECT_EQ(world->FindByName("MadeByMenu")->Scene(), menu);
+        EXPECT_EQ(world->FindByName("MadeAfterLoose")->Scene(), menu) << "the nested load gives the scene back";
+        EXPECT_EQ(world->FindByName("MadeByLoose")->Scene(), looseBuilt);
+        EXPECT_EQ(world->FindByName("Loose")->Scene(), looseBuilt);
+        // Unload both again for the next case.
+        auto a = scenes.UnloadSceneAsync(menu);
+        auto b = scenes.UnloadSceneAsync(looseBuilt);
+        RunUntilDone(*a);
+        RunUntilDone(*b);
+        EXPECT_EQ(world->FindByName("MadeByMenu"), nullptr) << "made in the menu, gone with it";
+        looseBuilt = 0;
+    }
+}
+
+TEST_F(ScenesTest, UnloadingTheActiveSceneHandsOverToTheNewestScene)
+{
+    // A scene change: the start scene, the services loaded beside it, then the intermediate one.
+    uv::SceneId start = scenes.LoadScene(BuildIndex{0});
+    uv::SceneId services = scenes.LoadScene(BuildIndex{1}, LoadSceneMode::Additive);
+    uv::SceneId between = scenes.LoadScene(BuildIndex{2}, LoadSceneMode::Additive);
+    ASSERT_NE(between, 0);
+    ASSERT_EQ(scenes.ActiveScene(), start);
+    auto op = scenes.UnloadSceneAsync(start);
+    EXPECT_EQ(scenes.ActiveScene(), between);
+    RunUntilDone(*op);
+    EXPECT_EQ(scenes.ActiveScene(), between);
+    EXPECT_TRUE(scenes.IsLoaded(services));
+    EXPECT_EQ(world->FindByName("Start"), nullptr);
+}
