@@ -1,0 +1,24 @@
+#include "base/MainBaseManager.h"
+
+#include "flow/UIManager.h"
+#include "platform/log.h"
+#include "player/PlayerController.h"
+#include "player/PlayerManager.h"
+#include "progress/MineProgressState.h"
+
+UV_REGISTER_COMPONENT(MainBaseManager);
+
+void MainBaseManager::Awake()
+{
+    init();
+    if (current() != this) return;
+    if (UIManager* ui = UIManager::current()) ui->Load(UIManager::ONLY_JOYSTICK);
+    PlayerManager* pm = PlayerManager::current();
+    if (pm != nullptr) {
+        if (pm->PC != nullptr) pm->PC->ActState(pm->PC->_InBaseState.get());
+        pm->inBiome = false;
+    } else {
+        uv::log::Warn("MainBaseManager: no player in the base");
+    }
+    if (MineProgressState* mine = MineProgressState::current()) mine->ResetMineProgress();
+}
