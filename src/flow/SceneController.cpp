@@ -75,17 +75,26 @@ void SceneController::GoToScene(int scene)
         uv::log::Error("SceneController: cannot change scene: " + why);
         return;
     }
-    auto& scenes = uv::SceneManager::Of(GetObject().GetWorld());
-    const uv::SceneInfo* active = GetObject().GetWorld().Scene(scenes.ActiveScene());
-    // The controller's own scene is never the one to leave: it stays loaded for every change.
-    if (active != nullptr && active->id != GetObject().Scene()) S_PrevSceneName = active->name;
-    I_GoToScene = scene;
-    if (uv::Object* loading = G_LoadingObject.Get()) loading->SetActive(true);
     uv::Animator* animator = LoadingAnimator();
     if (animator == nullptr) {
-        uv::log::Error("SceneController: no loading animator, the change cannot go on");
+        uv::log::Error("SceneController: no loading animator, cannot change scene");
         return;
     }
+    auto& scenes = uv::SceneManager::Of(GetObject().GetWorld());
+    if (!endScene) {
+        if (animator->IsInState("EndTransition") && scenes.IsLoaded(TRANSITION_SCENE)) {
+            // A new change while the last one winds down: its intermediate scene goes now, the
+            // new change brings its own.
+            scenes.UnloadSceneAsync(TRANSITION_SCENE);
+        }
+        const uv::SceneInfo* active = GetObject().GetWorld().Scene(scenes.ActiveScene());
+        // The controller's own scene is never the one to leave: it stays loaded for every change.
+        if (active != nullptr && active->id != GetObject().Scene()) S_PrevSceneName = active->name;
+    }
+    // While the target loads the scene to unload next stays the intermediate one; the load that
+    // is under way is dropped for the new target when it is done.
+    I_GoToScene = scene;
+    if (uv::Object* loading = G_LoadingObject.Get()) loading->SetActive(true);
     // Once the intermediate scene is up the first half is over: starting it again would load a
     // second intermediate scene.
     if (!endScene && !animator->IsInState("MidTransition")) animator->Play("StartTransition");
