@@ -23,6 +23,16 @@
 // sprites, the canvases are drawn in sort order with render::NativeRenderer(). Headless worlds keep
 // every state and draw nothing.
 //
+// Keyboard and gamepad focus: the topmost overlay canvas that has an interactable, visible
+// selectable owns the focus, and one selectable of it is focused (drawn with a bright outline on
+// top of its canvas). A canvas that appears gives the focus to its first such selectable in tree
+// order, or to the one its CanvasNavigation names; a canvas that owns the focus again gets back the
+// widget it had. ui::Navigate moves the focus to the nearest candidate in a direction, ui::Submit
+// works the focused widget and ui::Cancel closes an open drop-down list or runs the canvas's
+// CanvasNavigation::onCancel. They are queued like pointer inputs and dispatched at Phase::UI, after
+// the pointers, so a canvas closed earlier in the frame no longer takes them. A pointer press on a
+// candidate moves the focus to it.
+//
 // Pointer calls follow the usual rules of desktop and phone interfaces: a press goes to the first
 // object up from the hit widget that handles it; the click to the pressed object when released over
 // it; the drag calls to the first object up from the press that handles drags, once the pointer moved
@@ -610,6 +620,8 @@ public:
     void OnPointerUp(PointerEvent& event) override;
     void OnPointerEnter(PointerEvent& event) override;
     void OnPointerExit(PointerEvent& event) override;
+    /// Submit (Enter, the south face button) while this widget has the focus; nothing by default.
+    virtual void OnSubmit() {}
 
 protected:
     void Awake() override;
@@ -644,6 +656,8 @@ public:
     static void operations(Operations<Button>& ops);
 
     void OnPointerClick(PointerEvent& event) override;
+    /// Submit clicks the button.
+    void OnSubmit() override;
 };
 
 /// An on/off switch: a click flips it and raises onValueChanged with the new state.
@@ -671,6 +685,8 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     void OnPointerClick(PointerEvent& event) override;
+    /// Submit flips the toggle, as a click does.
+    void OnSubmit() override;
 
 protected:
     void OnEnable() override;
@@ -727,8 +743,13 @@ public:
     /// Closes the list.
     void Hide();
     bool IsExpanded() const { return static_cast<bool>(list_); }
+    /// The buttons of the open list's options, in order (empty while the list is closed).
+    const std::vector<Ref<Button>>& ItemButtons() const { return items_; }
 
     void OnPointerClick(PointerEvent& event) override;
+    /// Submit opens the list (the focus then goes to the chosen option; Submit on an option chooses
+    /// it) or closes it again.
+    void OnSubmit() override;
     /// Used by content loading: fails naming the field when the value is not an option's index.
     void Check(FieldReader& r) const;
 
@@ -740,6 +761,25 @@ private:
     void Set(int index, bool notify);
     int value_ = 0;
     ObjectRef list_;
+    std::vector<Ref<Button>> items_;
+};
+
+/// Keyboard and gamepad settings of a canvas, on its root object (optional): the widget that gets
+/// the focus when the canvas appears, and what Cancel (Escape, the east face button) does while the
+/// canvas owns the focus (the pause menu resumes, a question panel answers No).
+class CanvasNavigation : public Component {
+public:
+    /// Focused first; none, or one that cannot take the focus: the first candidate in tree order.
+    Ref<Selectable> firstSelected;
+    /// Raised by Cancel while this canvas owns the focus and no drop-down list of it is open.
+    EventHook onCancel;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("firstSelected", firstSelected);
+        v("onCancel", onCancel);
+    }
 };
 
 // ---- Field forms of the interface's enumerations ---------------------------------------------------
@@ -813,6 +853,29 @@ void SetDragThreshold(World& world, float pixels);
 /// screen pixel; none when the rectangle is not placed in a canvas or cannot be inverted.
 std::optional<Vec2> ScreenPointToLocal(const RectTransform& rect, Vec2 screen);
 
+/// A direction of keyboard and gamepad navigation (up is up on the screen).
+enum class MoveDirection { Left, Right, Up, Down };
+
+/// Queues a move of the focus to the nearest candidate in `direction`: of the candidates whose
+/// rectangle centre lies ahead of the focused one's (screen pixels), the one with the highest
+/// (distance ahead) / (distance squared), so a widget straight ahead beats a nearer one off to the
+/// side; ties go to the first in tree order. With nothing ahead the focus stays. While a drop-down
+/// list is open only its options are candidates.
+void Navigate(World& world, MoveDirection direction);
+/// Queues a Submit for the focused widget (Selectable::OnSubmit).
+void Submit(World& world);
+/// Queues a Cancel: closes the focus canvas's open drop-down list (the focus goes back to the
+/// drop-down), otherwise raises the focus canvas's CanvasNavigation::onCancel.
+void Cancel(World& world);
+/// The canvas that owns the focus now: the topmost enabled overlay canvas with a candidate (an
+/// interactable selectable on an active object, not being destroyed, not hidden by its masks).
+Canvas* FocusCanvas(World& world);
+/// The focused widget now (checked against the canvases as they are), or none.
+Selectable* Focused(World& world);
+/// Gives the focus to `selectable`; false, and nothing changes, when it is not a candidate of the
+/// focus canvas.
+bool SetFocus(World& world, Selectable* selectable);
+
 /// Spawns the canvas template "UICanvas/" + layout and checks it (CheckCanvas). Throws
 /// ContentError naming the file, leaving nothing behind, when the template is broken.
 Object* SpawnCanvas(const std::string& layout, const SpawnOptions& options = {});
@@ -855,6 +918,8 @@ void DrawLabel(SDL_Renderer* renderer, const Canvas& canvas, const Label& label,
 void TrimTextCache();
 /// Length in bytes of the UTF-8 sequence at `s[i]`; a broken sequence counts as one byte.
 size_t Utf8SequenceLength(const std::string& s, size_t i);
+/// The focused widget as kept since the last check, if `canvas` owns the focus (drawing only).
+const Selectable* DrawnFocus(World& world, const Canvas& canvas);
 /// Draws every canvas of the world with the renderer, in sort order.
 void DrawCanvases(World& world, SDL_Renderer* renderer);
 /// The visible part of `mask` (see Mask) in screen pixels, its object placed at `placement` in `canvas`.

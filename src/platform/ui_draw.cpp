@@ -1,6 +1,6 @@
 // Drawing the canvases: every graphic of every canvas in sort order, images as coloured or
 // textured triangles (SDL_RenderGeometry), labels through ui_text.cpp, each inside the renderer's
-// clip rectangle of the masks above it.
+// clip rectangle of the masks above it, and the frame of the focused widget over its canvas.
 #include <SDL.h>
 
 #include <algorithm>
@@ -97,6 +97,36 @@ std::optional<SDL_Rect> PixelClip(const UiRect& clip)
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+/// The bright frame around the focused widget: four bands along the edges of its rectangle as
+/// drawn (turned with it), on top of its canvas.
+void DrawFocusFrame(SDL_Renderer* renderer, const Canvas& canvas, const Selectable& focused)
+{
+    const auto* rt = focused.GetComponent<RectTransform>();
+    const auto corners = rt != nullptr ? rt->ScreenCorners() : std::nullopt;
+    if (!corners) return;
+    const float width = std::max(2.0f, 3.0f * canvas.ScaleFactor());
+    const SDL_Color c{255, 222, 64, 255};
+    const auto& k = *corners;
+    std::vector<SDL_Vertex> verts;
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 a = k[i], b = k[(i + 1) % 4];
+        const Vec2 prev = k[(i + 3) % 4];
+        // Each band lies outside the edge a-b, pushed away from the opposite side.
+        Vec2 out = a - prev;
+        const float len = out.Length();
+        if (len <= 0) return;
+        out = out * (width / len);
+        Vec2 along = b - a;
+        const float edge = along.Length();
+        if (edge <= 0) return;
+        along = along * (width / edge);  // the bands overlap at the corners, closing the frame
+        const Vec2 p[4] = {a - along, b + along, b + along + out, a - along + out};
+        const int tri[6] = {0, 1, 2, 0, 2, 3};
+        for (int t : tri) verts.push_back({{p[t].x, p[t].y}, c, {0, 0}});
+    }
+    SDL_RenderGeometry(renderer, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+}
+
 bool SameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b)
 {
     if (!a || !b) return !a && !b;
@@ -134,6 +164,7 @@ void DrawCanvases(World& world, SDL_Renderer* renderer)
             }
         });
         SDL_RenderSetClipRect(renderer, nullptr);
+        if (const Selectable* focused = DrawnFocus(world, *canvas)) DrawFocusFrame(renderer, *canvas, *focused);
     }
     TrimTextCache();
 }

@@ -95,6 +95,7 @@ void Dropdown::Show()
     AddRect(*list, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
 
     Ref<Dropdown> self(this);
+    items_.clear();
     Object* blocker = Make(world, "Blocker", *list);
     AddRect(*blocker, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
     blocker->AddComponent<Image>()->color = {0, 0, 0, 0};
@@ -108,12 +109,14 @@ void Dropdown::Show()
         AddRect(*item, {0, 0}, {0, 0}, {0, 1}, topLeft - Vec2{0, size.y * static_cast<float>(i)}, size);
         item->AddComponent<Image>()->color = static_cast<int>(i) == value_ ? selectedItemColor : itemColor;
         const int index = static_cast<int>(i);
-        item->AddComponent<Button>()->onClick.AddListener([self, index] {
+        auto* button = item->AddComponent<Button>();
+        button->onClick.AddListener([self, index] {
             if (Dropdown* d = self.Get()) {
                 d->Hide();
                 d->SetValue(index);
             }
         });
+        items_.emplace_back(button);
         Object* text = Make(world, "Label", *item);
         AddRect(*text, {0, 0}, {1, 1}, {0.5f, 0.5f}, {4, 0}, {-16, 0});
         auto* label = text->AddComponent<Label>();
@@ -132,12 +135,20 @@ void Dropdown::Hide()
 {
     Object* list = list_.Get();
     list_ = nullptr;
+    items_.clear();
     if (list != nullptr) list->GetWorld().Destroy(list);
 }
 
 void Dropdown::OnPointerClick(PointerEvent& event)
 {
     if (event.button != 0 || !IsInteractable()) return;
+    if (IsExpanded()) Hide();
+    else Show();
+}
+
+void Dropdown::OnSubmit()
+{
+    if (!IsInteractable()) return;
     if (IsExpanded()) Hide();
     else Show();
 }

@@ -1,4 +1,4 @@
-// Selectables and their colour states, buttons and toggles.
+// Selectables and their colour states, buttons and toggles (clicked or submitted).
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/registry.h"
@@ -7,6 +7,7 @@
 namespace uv {
 UV_REGISTER_COMPONENT(Button);
 UV_REGISTER_COMPONENT(Toggle);
+UV_REGISTER_COMPONENT(CanvasNavigation);
 
 
 // ---- Selectable ----
@@ -38,6 +39,7 @@ void Selectable::OnPointerDown(PointerEvent& event)
     if (event.button != 0) return;
     pointerDown_ = true;
     ApplyTint();
+    ui::SetFocus(GetObject().GetWorld(), this);
 }
 
 void Selectable::OnPointerUp(PointerEvent& event)
@@ -88,6 +90,11 @@ void Button::OnPointerClick(PointerEvent& event)
     onClick.Invoke();
 }
 
+void Button::OnSubmit()
+{
+    if (IsInteractable()) onClick.Invoke();
+}
+
 // ---- Toggle ----
 
 void Toggle::operations(Operations<Toggle>& ops)
@@ -118,6 +125,11 @@ void Toggle::OnPointerClick(PointerEvent& event)
 {
     if (event.button != 0 || !IsInteractable()) return;
     SetIsOn(!isOn_);
+}
+
+void Toggle::OnSubmit()
+{
+    if (IsInteractable()) SetIsOn(!isOn_);
 }
 
 void Toggle::OnEnable()
