@@ -2,7 +2,6 @@
 
 #include "input/InputManager.h"
 #include "input/InputMapping.h"
-#include "platform/log.h"
 #include "player/PlayerManager.h"
 
 UV_REGISTER_COMPONENT(DeathScreenControl);
@@ -14,12 +13,8 @@ void DeathScreenControl::operations(uv::Operations<DeathScreenControl>& ops)
 
 void DeathScreenControl::ReturnToBase()
 {
-    PlayerManager* pm = PlayerManager::current();
-    if (pm == nullptr) {
-        uv::log::Warn("DeathScreenControl: no player to return to the base");
-        return;
-    }
-    pm->GoToMenu();
+    // None once the player has been handed over to the next scene.
+    if (PlayerManager* pm = PlayerManager::current()) pm->GoToMenu();
 }
 
 void DeathScreenControl::OnEnable()

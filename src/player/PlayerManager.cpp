@@ -561,7 +561,7 @@ void PlayerManager::OpenPause()
     } else {
         time.timeScale = 1;
         LoadJoystickUI();
-        EnterPlaceState();
+        PC->EnterMovementState();
         ShowHud(true);
         PrevState = nullptr;
         isPause = false;
@@ -577,17 +577,9 @@ void PlayerManager::OpenStore(bool open)
         ShowHud(false);
     } else {
         LoadJoystickUI();
-        EnterPlaceState();
+        PC->EnterMovementState();
         ShowHud(true);
     }
-}
-
-void PlayerManager::EnterPlaceState()
-{
-    if (PC == nullptr) return;
-    // At the base the player walks without tools; in a mine it moves, fights and mines.
-    if (inBiome) PC->EnterMovementState();
-    else PC->ActState(PC->_InBaseState.get());
 }
 
 bool PlayerManager::PauseIfPlaying()

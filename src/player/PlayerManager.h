@@ -291,8 +291,6 @@ private:
     uv::Routine SetDelayStaminaBar();
     uv::Routine TimerDeathScreen();
     void StartDeathScreenTimer();
-    /// The movement state of the place: walking in the base, or moving in a mine.
-    void EnterPlaceState();
     void LoadJoystickUI();
 
     uv::AssetRef<PlayerPets> _actPet;

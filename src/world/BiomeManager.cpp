@@ -1,7 +1,9 @@
 #include "world/BiomeManager.h"
 
+#include <algorithm>
 #include <string>
 
+#include "flow/PendingNotice.h"
 #include "flow/ScriptsTools.h"
 #include "flow/UIManager.h"
 #include "platform/log.h"
@@ -25,6 +27,7 @@ void BiomeManager::operations(uv::Operations<BiomeManager>& ops)
     ops.Add("ChangeFloor", &BiomeManager::ChangeFloor);
     ops.Add("LadderButton", &BiomeManager::LadderButton);
     ops.Add("ResetBiomeMineProgress", &BiomeManager::ResetBiomeMineProgress);
+    ops.Add("EndRunAtBottom", &BiomeManager::EndRunAtBottom);
 }
 
 void BiomeManager::Awake()
@@ -114,8 +117,12 @@ void BiomeManager::NextFloor()
 void BiomeManager::ChangeFloor()
 {
     if (changeRoutine_) return;
+    if (ActFloor >= 0 && static_cast<size_t>(ActFloor) >= FloorsOrder.size() && floorEntered_) {
+        EndRunAtBottom();
+        return;
+    }
     if (ActFloor < 0 || static_cast<size_t>(ActFloor) >= FloorsOrder.size()) {
-        uv::log::Warn("BiomeManager: the last floor of the run has no ladder down");
+        uv::log::Warn("BiomeManager: no floor " + std::to_string(ActFloor) + " to go down to");
         return;
     }
     changeRoutine_ = StartRoutine(changeFloor());
@@ -129,6 +136,25 @@ uv::Routine BiomeManager::changeFloor()
     NextFloor();
     if (uv::Animator* transition = FloorTransition.Get()) transition->Play("EndTransition");
     changeRoutine_ = {};
+}
+
+void BiomeManager::EndRunAtBottom()
+{
+    if (leaving_) return;
+    uv::log::Info("BiomeManager: the bottom of the biome");
+    if (LevelsProgressManager* progress = LevelsProgressManager::current())
+        progress->LastFloor = std::max(progress->LastFloor, ActFloor - 1);
+    if (MineProgressState* mine = MineProgressState::current()) mine->UseMineProgress = false;
+    if (PlayerManager* pm = PlayerManager::current()) pm->SavePlayerStats();
+    GameSaving::SaveGame();
+    ChangeScene* change = changeScene.Get();
+    if (change == nullptr) {
+        uv::log::Error("BiomeManager: no scene change to leave the biome by");
+        return;
+    }
+    leaving_ = true;
+    if (!BottomMessage.empty()) PendingNotice::Post(BottomMessage);
+    change->GoChangeScene();
 }
 
 void BiomeManager::SaveProgress()

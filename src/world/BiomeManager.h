@@ -11,9 +11,11 @@
 // the scene.
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <queue>
 #include <vector>
 
+#include "flow/ChangeScene.h"
 #include "flow/SingletonManager.h"
 #include "platform/animation.h"
 #include "platform/handle.h"
@@ -45,6 +47,10 @@ public:
     int32_t ActFloor = 0;
     /// Number of positions in the run.
     int32_t MaxFloors = 0;
+    /// The way out of the biome once its last floor's ladder is used (to the base).
+    uv::Ref<ChangeScene> changeScene;
+    /// Shown at the base after the last floor's ladder was used.
+    std::string BottomMessage;
 
     template <class V>
     void fields(V& v)
@@ -56,6 +62,8 @@ public:
         v("transitionDuration", transitionDuration);
         v("ActFloor", ActFloor);
         v("MaxFloors", MaxFloors);
+        v("changeScene", changeScene);
+        v("BottomMessage", BottomMessage);
     }
     static void operations(uv::Operations<BiomeManager>& ops);
 
@@ -66,8 +74,12 @@ public:
     /// reset), then ActFloor += 1. Past the end of the order it logs and changes nothing.
     void NextFloor() override;
     /// Starts the floor change: transition, mine-progress save, next floor. Ignored while a
-    /// change runs and on the run's last floor.
+    /// change runs. On the run's last floor the ladder ends the run (EndRunAtBottom).
     void ChangeFloor();
+    /// The run reached the bottom of the biome: the deepest floor is recorded, the run ends (no
+    /// longer resumable), the game is saved and the player returns to the base, where
+    /// BottomMessage is shown. Once per visit.
+    void EndRunAtBottom();
     /// Offers (true) or withdraws (false) the use button that starts the floor change.
     void LadderButton(bool b);
     /// Clears the resumable mark of the mine progress.
@@ -90,6 +102,7 @@ protected:
 
 private:
     bool floorEntered_ = false;
+    bool leaving_ = false;
     uv::Routine changeFloor();
     /// The biome start after ShuffleFloors, for a fresh run.
     void StartRun();
