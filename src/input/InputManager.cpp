@@ -24,6 +24,7 @@ void InputManager::init()
     SingletonManager<InputManager>::init();
     if (current() != this || PlayerInput) return;
     PlayerInput = std::make_unique<InputMapping>(GetObject().GetWorld());
+    Navigator = std::make_unique<UINavigator>(GetObject().GetWorld(), *PlayerInput);
     IsTouch = true;
     source_ = MovementSource::Actions;
 
@@ -48,8 +49,14 @@ void InputManager::ReportTouchMove(uv::Vec2 value)
     OnTouchMove.Invoke(value);
 }
 
+void InputManager::Update()
+{
+    if (Navigator) Navigator->Update();
+}
+
 void InputManager::OnDestroy()
 {
+    Navigator.reset();
     if (PlayerInput && PlayerInput->asset() != nullptr) {
         uv::input::Action& move = PlayerInput->Player().Movement();
         move.started.Remove(startedId_);

@@ -1,6 +1,7 @@
 #pragma once
-// The input service of the whole run: owns the one input action map (`PlayerInput`) and the touch
-// flag, and knows which kind of movement input the player used last.
+// The input service of the whole run: owns the one input action map (`PlayerInput`), the menus'
+// keyboard and gamepad navigation (`Navigator`) and the touch flag, and knows which kind of
+// movement input the player used last.
 //
 // Movement rule: the touch joystick's vector drives the player only while touch mode is on
 // (`IsTouch`) AND the touch joystick reported after the last keyboard or gamepad movement input.
@@ -12,6 +13,7 @@
 
 #include "flow/SingletonManager.h"
 #include "input/InputMapping.h"
+#include "input/UINavigator.h"
 #include "platform/event.h"
 #include "platform/math.h"
 
@@ -24,6 +26,9 @@ public:
     std::unique_ptr<InputMapping> PlayerInput;
     /// Touch mode: the touch joystick's vector may drive the player (see MovementTakenByTouch).
     static inline bool IsTouch = false;
+
+    /// Keyboard and gamepad navigation of the canvases through PlayerInput's "UI" map; made by init.
+    std::unique_ptr<UINavigator> Navigator;
 
     /// Raised with every value the touch joystick reports; the player controller stores it as its
     /// touch-movement vector.
@@ -44,6 +49,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
