@@ -53,6 +53,7 @@ PauseManager::LanguageSource& PauseManager::Languages()
 void PauseManager::OnEnable()
 {
     ReadSettings();
+    ShowLeaveButtons();
     GetObject().GetWorld().time().timeScale = 0;
     holdsTime_ = true;
     if (GameManager* gm = GameManager::current()) gm->IsPause(true);
@@ -70,6 +71,12 @@ void PauseManager::ResumeTime()
     GetObject().GetWorld().time().timeScale = 1;
     holdsTime_ = false;
     if (GameManager* gm = GameManager::current()) gm->IsPause(false);
+}
+
+void PauseManager::ShowLeaveButtons()
+{
+    if (uv::Button* b = ReturnToBaseButton.Get()) b->GetObject().SetActive(ReturnToBaseRequested().Count() > 0);
+    if (uv::Button* b = QuitToMenuButton.Get()) b->GetObject().SetActive(QuitToMenuRequested().Count() > 0);
 }
 
 void PauseManager::ShowChoice(uv::Toggle* on, uv::Toggle* off1, uv::Toggle* off2)

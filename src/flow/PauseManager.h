@@ -39,6 +39,10 @@ public:
     uv::Ref<uv::Toggle> MediumQualityToggle;
     uv::Ref<uv::Toggle> HighQualityToggle;
     uv::Ref<uv::Dropdown> languagesDrop;
+    /// "Return to base" and "Quit to menu": shown only while something answers their request (the
+    /// main menu's settings, which reuse this menu, have neither).
+    uv::Ref<uv::Button> ReturnToBaseButton;
+    uv::Ref<uv::Button> QuitToMenuButton;
     /// Raised by UnPause, after UnPauseRequested().
     uv::EventHook onUnPause;
 
@@ -63,6 +67,8 @@ public:
         v("MediumQualityToggle", MediumQualityToggle);
         v("HighQualityToggle", HighQualityToggle);
         v("languagesDrop", languagesDrop);
+        v("ReturnToBaseButton", ReturnToBaseButton);
+        v("QuitToMenuButton", QuitToMenuButton);
         v("onUnPause", onUnPause);
     }
     static void operations(uv::Operations<PauseManager>& ops);
@@ -116,6 +122,7 @@ private:
     void ChooseZoom(bool isOn, int value, uv::Toggle* self, uv::Toggle* other1, uv::Toggle* other2);
     void ChooseQuality(bool isOn, int level, uv::Toggle* self, uv::Toggle* other1, uv::Toggle* other2);
     void ReadSettings();
+    void ShowLeaveButtons();
     void ResumeTime();
 
     bool holdsTime_ = false;
