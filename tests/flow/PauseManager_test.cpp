@@ -1,5 +1,6 @@
 // The pause menu: it holds game time while open, reads the zoom, sound and quality in use when it
-// opens, and its toggles, drop-down and resume button change them.
+// opens, and its toggles, drop-down and resume button change them; its ways out show only while
+// something answers them, and Resume has the focus first.
 #include "flow/PauseManager.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,60 @@ TEST_F(PauseMenuTest, LanguageListComesFromItsSource)
     drop->SetValue(1);
     EXPECT_EQ(loaded, std::vector<int>{1});
     PauseManager::Languages() = {};
+}
+
+TEST_F(PauseMenuTest, TheWaysOutShowOnlyWhileSomethingAnswersThem)
+{
+    struct Row {
+        const char* what;
+        bool toBase, toMenu;
+    };
+    const Row rows[] = {
+        {"the main menu's settings: nobody answers", false, false},
+        {"only Return to base answered", true, false},
+        {"the player answers both", true, true},
+    };
+    for (const Row& r : rows) {
+        int toBase = 0, toMenu = 0;
+        uv::ListenerId a, b;
+        if (r.toBase) a = PauseManager::ReturnToBaseRequested().Add([&toBase] { ++toBase; });
+        if (r.toMenu) b = PauseManager::QuitToMenuRequested().Add([&toMenu] { ++toMenu; });
+        ASSERT_NE(Open(), nullptr);
+        uv::Object* back = ui->ActCanvas->Find("Panel/ReturnToBase");
+        uv::Object* quit = ui->ActCanvas->Find("Panel/QuitToMenu");
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(back->ActiveSelf(), r.toBase) << r.what;
+        EXPECT_EQ(quit->ActiveSelf(), r.toMenu) << r.what;
+        if (r.toBase) {
+            back->GetComponent<uv::Button>()->onClick.Invoke();
+            EXPECT_EQ(toBase, 1) << r.what;
+            EXPECT_EQ(world->time().timeScale, 1) << r.what;
+        }
+        if (r.toMenu) {
+            quit->GetComponent<uv::Button>()->onClick.Invoke();
+            EXPECT_EQ(toMenu, 1) << r.what;
+        }
+        PauseManager::ReturnToBaseRequested().Remove(a);
+        PauseManager::QuitToMenuRequested().Remove(b);
+        ui->Clean();
+        Frames(1);
+    }
+}
+
+TEST_F(PauseMenuTest, ResumeHasTheFocusFirstAndCancelResumes)
+{
+    int resumed = 0;
+    uv::ListenerId listener = PauseManager::UnPauseRequested().Add([&] { ++resumed; });
+    ASSERT_NE(Open(), nullptr);
+    uv::Selectable* focused = uv::ui::Focused(*world);
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->GetObject().Name(), "Resume");
+    uv::ui::Cancel(*world);
+    Frames(1);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(world->time().timeScale, 1);
+    PauseManager::UnPauseRequested().Remove(listener);
 }
 
 }  // namespace
