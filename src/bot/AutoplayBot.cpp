@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "flow/SceneController.h"
 #include "platform/navigation.h"
 #include "platform/tilemap.h"
 #include "platform/world.h"
 #include "player/PlayerManager.h"
 #include "vocabulary/IEnemyEntity.h"
 #include "world/BiomeManager.h"
+#include "world/LiftTrigger.h"
 #include "items/OresRock.h"
 #include "world/OreController.h"
 
@@ -45,11 +47,18 @@ void AutoplayBot::Print(const std::string& line)
 
 void AutoplayBot::Start() { pad_.Connect(GetObject().GetWorld()); }
 
+void AutoplayBot::Summary()
+{
+    if (summaryPrinted_) return;
+    summaryPrinted_ = true;
+    Print(SummaryLine(end_, tally_.floor, descended_, Now()));
+}
+
 void AutoplayBot::Finish()
 {
     if (finished_) return;
     finished_ = true;
-    Print(SummaryLine(end_, tally_.floor, descended_, Now()));
+    Summary();
 }
 
 void AutoplayBot::Track(const FloorView& view, int floor, int health)
@@ -99,14 +108,29 @@ void AutoplayBot::Update()
     uv::World& world = GetObject().GetWorld();
     if (finished_) return;
     pad_.Frame(world);
+    // Behind the loading screen there is nothing to do.
+    if (SceneController* scenes = SceneController::current(); scenes != nullptr && scenes->Changing()) {
+        pad_.Release(world);
+        return;
+    }
     PlayerManager* pm = PlayerManager::current();
-    if (pm == nullptr) return;
+    if (pm == nullptr) {
+        MenuStep();
+        return;
+    }
+    if (!pm->inBiome) {
+        BaseStep(*pm);
+        return;
+    }
+    if (!inMine_) {
+        inMine_ = true;
+        tally_ = FloorTally{};
+        alive_.clear();
+        foe_ = ignored_ = nullptr;
+    }
     const int health = pm->ActPlayerHealth();
     if (pm->IsDeath || health <= 0) {
-        pad_.Release(world);
-        end_ = RunEnd::Died;
-        Finish();
-        world.RequestQuit();
+        DeadStep();
         return;
     }
     // The stamina bar, as a player watches it: swings stop when it runs dry.
@@ -139,6 +163,94 @@ void AutoplayBot::Update()
         return;
     }
     Mine(player, view);
+}
+
+void AutoplayBot::MenuStep()
+{
+    uv::World& world = GetObject().GetWorld();
+    pad_.Stick(world, {});
+    const std::vector<SeenButton> buttons = MenuPilot::Buttons(world);
+    // The panels over the menu first: resume the interrupted run, or say yes to a new game.
+    for (const char* wanted : {"Resume", "Yes", "Continue", "New game"}) {
+        if (const SeenButton* b = MenuPilot::Find(buttons, wanted)) {
+            menu_.Press(world, pad_, *b, Now());
+            return;
+        }
+    }
+}
+
+void AutoplayBot::DeadStep()
+{
+    uv::World& world = GetObject().GetWorld();
+    pad_.Stick(world, {});
+    pad_.Hold(world, GamepadButton::South, false);
+    pad_.Hold(world, GamepadButton::West, false);
+    if (!summaryPrinted_) {
+        end_ = RunEnd::Died;
+        Summary();
+    }
+    // The death screen comes a few seconds later; its control returns to the base.
+    const std::vector<SeenButton> buttons = MenuPilot::Buttons(world);
+    if (const SeenButton* back = MenuPilot::Find(buttons, "Return to base")) menu_.Press(world, pad_, *back, Now());
+}
+
+void AutoplayBot::BaseStep(PlayerManager& pm)
+{
+    uv::World& world = GetObject().GetWorld();
+    if (inMine_) {
+        // Back from the mine alive: the last floor's ladder ended the run at the bottom.
+        if (!summaryPrinted_) {
+            tally_.seconds = Now() - floorStart_;
+            tally_.health = lastHealth_;
+            Print(FloorLine(tally_));
+            end_ = RunEnd::Bottom;
+            Summary();
+        }
+        pad_.Release(world);
+        char line[160];
+        std::snprintf(line, sizeof line, "the bot is back at the base with %d gold and %d galactic coins", pm.GoldCoins,
+                      pm.GalacticsCoins);
+        Print(line);
+        finished_ = true;
+        world.RequestQuit();
+        return;
+    }
+    const std::vector<SeenButton> buttons = MenuPilot::Buttons(world);
+    if (const SeenButton* confirm = MenuPilot::Find(buttons, "Confirm")) {
+        pad_.Stick(world, {});
+        menu_.Press(world, pad_, *confirm, Now());
+        return;
+    }
+    // The biome selection: the deepest floor button that is not locked.
+    const SeenButton* floor = nullptr;
+    int deepest = -1;
+    for (const SeenButton& b : buttons) {
+        int number = 0;
+        if (std::sscanf(b.text.c_str(), "FLOOR %d", &number) != 1 || b.text.find("locked") != std::string::npos) continue;
+        if (number > deepest) {
+            deepest = number;
+            floor = &b;
+        }
+    }
+    if (floor != nullptr) {
+        pad_.Stick(world, {});
+        menu_.Press(world, pad_, *floor, Now());
+        return;
+    }
+    // Walking in the base: to the lift, and Use once there.
+    const std::vector<LiftTrigger*> lifts = world.FindAll<LiftTrigger>(false);
+    if (lifts.empty()) return;
+    const uv::Vec2 player = pm.GetObject().Position();
+    const uv::Vec2 lift = lifts.front()->GetObject().Position();
+    if ((lift - player).Length() > 0.6f) {
+        WalkTo(player, lift);
+        return;
+    }
+    pad_.Stick(world, {});
+    if (Now() >= liftUseAt_) {
+        pad_.Tap(world, GamepadButton::North);
+        liftUseAt_ = Now() + 0.5;
+    }
 }
 
 const SeenEnemy* AutoplayBot::Foe(uv::Vec2 player, const FloorView& view)

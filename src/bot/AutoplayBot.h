@@ -1,5 +1,9 @@
 #pragma once
-// The autoplay bot: plays the mine like a player with a gamepad. It sees what the camera shows
+// The autoplay bot: plays the game like a player with a gamepad. From the main menu it goes on with
+// the saved game (resuming an interrupted run) or starts a new one, walks through the base to the
+// lift, picks the deepest floor it may start at and rides down; back at the base after its run (a
+// death and the death screen's control, or the bottom of the biome) it stops. In the mine it plays
+// like this: It sees what the camera shows
 // (FloorView), remembers what it saw (RockChoice) and acts only through its own injected pad: it
 // walks the navigation grid's path with the left stick to the best rock it knows (where the
 // compass signal was strongest first), holds Mine against it until it breaks, learns which kinds of
@@ -7,17 +11,21 @@
 // off while shooting, and away from them while out of breath), and once the ladder shows walks
 // into its exit and presses Use. A target that shows no progress for a few seconds is given up for
 // another. It prints one line per floor and a summary when the run ends (Finish), the player
-// dies or the ladder of the last floor leads nowhere (then it asks the game loop to end).
+// dies or the ladder of the last floor ends the run, then a line once it is back at the base (and
+// it asks the game loop to end).
 #include <string>
 #include <vector>
 
 #include "bot/BotPad.h"
 #include "bot/BotReport.h"
 #include "bot/FloorView.h"
+#include "bot/MenuPilot.h"
 #include "bot/RockChoice.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
+
+class PlayerManager;
 
 class AutoplayBot : public uv::Component {
 public:
@@ -59,6 +67,14 @@ protected:
 
 private:
     void Print(const std::string& line);
+    /// The main menu: Continue when a save exists (and Resume when it offers one), else New game.
+    void MenuStep();
+    /// The base: the lift, the deepest floor button it may use, Confirm; after a run, the end.
+    void BaseStep(PlayerManager& pm);
+    /// Dead: the summary once, then the death screen's control.
+    void DeadStep();
+    /// Prints the summary line (once).
+    void Summary();
     /// Notes a floor change and what broke or died since the last frame.
     void Track(const FloorView& view, int floor, int health);
     const SeenEnemy* Foe(uv::Vec2 player, const FloorView& view);
@@ -81,6 +97,10 @@ private:
     double Now() const;
 
     BotPad pad_;
+    MenuPilot menu_;
+    bool inMine_ = false;
+    bool summaryPrinted_ = false;
+    double liftUseAt_ = 0;
     FloorTally tally_;
     RockChoice rocks_;
     int descended_ = 0;

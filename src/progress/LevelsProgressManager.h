@@ -12,8 +12,9 @@ class LevelsProgressManager : public SingletonManager<LevelsProgressManager> {
 public:
     /// Highest biome index reached.
     int32_t LastBiome = 0;
-    /// Highest floor index reached.
-    int32_t LastFloor = 0;
+    /// Highest floor number reached, counted from 1: a new game has reached the first floor of the
+    /// first biome, whose floor button is therefore open.
+    int32_t LastFloor = 1;
     /// Entry of the biome's forced floors that a fresh run starts at.
     int32_t TargetFixedFloor = 0;
     /// Floor number chosen in the floor selector.

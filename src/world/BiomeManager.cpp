@@ -143,7 +143,7 @@ void BiomeManager::EndRunAtBottom()
     if (leaving_) return;
     uv::log::Info("BiomeManager: the bottom of the biome");
     if (LevelsProgressManager* progress = LevelsProgressManager::current())
-        progress->LastFloor = std::max(progress->LastFloor, ActFloor - 1);
+        progress->LastFloor = std::max(progress->LastFloor, ActFloor);
     if (MineProgressState* mine = MineProgressState::current()) mine->UseMineProgress = false;
     if (PlayerManager* pm = PlayerManager::current()) pm->SavePlayerStats();
     GameSaving::SaveGame();

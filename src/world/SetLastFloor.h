@@ -9,6 +9,7 @@
 
 class SetLastFloor : public uv::Component {
 public:
+    /// The floor's number, counted from 1 (the base's floor buttons compare it).
     int32_t FloorIndex = 0;
     bool SetBiome = false;
     int32_t BiomeIndex = 0;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "flow/ChangeScene.h"
+#include "flow/PendingNotice.h"
+#include "flow/SceneController.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -14,6 +17,9 @@
 #include "world/CompassManager.h"
 #include "world/LadderController.h"
 #include "world/PlayerFloor.h"
+#include "progress/GameSaving.h"
+#include "progress/LevelsProgressManager.h"
+#include "progress/MineProgressState.h"
 
 namespace {
 
@@ -219,20 +225,36 @@ TEST_F(FloorChangeTest, UsingTheLadderAgainDuringTheTransitionChangesOneFloorOnl
     EXPECT_EQ(biome->ActFloor, 2);
 }
 
-TEST_F(FloorChangeTest, TheLastFloorOfTheRunHasNoWayFurtherDown)
+TEST_F(FloorChangeTest, TheLastFloorsLadderEndsTheRunAndReturnsToTheBaseWithAMessage)
 {
+    auto* controller = world->CreateObject("SceneController")->AddComponent<SceneController>();
+    auto* change = biome->GetObject().AddComponent<ChangeScene>();
+    change->Scene = ScenesIndex::MainBase;
+    biome->changeScene = change;
+    biome->BottomMessage = "The bottom of the caves";
+    auto* progress = LevelsProgressManager::current();
+    ASSERT_NE(progress, nullptr);
+    int saves = 0;
+    bool resumableAtSave = true;
+    GameSaving::SetSaver([&] {
+        ++saves;
+        resumableAtSave = MineProgressState::current()->UseMineProgress;
+    });
     biome->ChangeFloor();
     Seconds(0.6f);
     ASSERT_EQ(PlayerFloor(), second);
-    uv::log::Capture log;
+    saves = 0;
+
     biome->ChangeFloor();
-    EXPECT_FALSE(biome->ChangingFloor());
-    EXPECT_TRUE(log.Contains("last floor of the run"));
-    biome->NextFloor();
-    Seconds(0.6f);
-    EXPECT_EQ(PlayerFloor(), second);
-    EXPECT_EQ(biome->ActFloor, 2);
-    ExpectAt(player->Position(), SpawnOf(*second), "the player stays");
+    biome->ChangeFloor();
+    GameSaving::SetSaver(nullptr);
+
+    EXPECT_FALSE(biome->ChangingFloor()) << "no floor transition: there is no floor below";
+    EXPECT_EQ(progress->LastFloor, 2) << "the deepest floor reached is the run's last";
+    EXPECT_EQ(saves, 1) << "saved once, however often the ladder is used";
+    EXPECT_FALSE(resumableAtSave) << "a finished run is not resumed";
+    EXPECT_EQ(controller->I_GoToScene, static_cast<int>(ScenesIndex::MainBase));
+    EXPECT_EQ(PendingNotice::Take(), "The bottom of the caves");
 }
 
 TEST_F(FloorChangeTest, StandingInAFoundLaddersExitOffersTheUseButtonThatChangesTheFloor)

@@ -57,11 +57,11 @@ TEMPLATES = {
 # the deepest-floor index its marker records (only the forced floors of the biome carry one: the
 # others come at any position of a run).
 FLOORS = [
-    dict(name="Floor01", seed=101, tier=1, rocks=10, ladder=4, enemies=["Chaser", "Chaser"], pillars=7, pits=1, chest=False, spawners=0, last_floor=0),
+    dict(name="Floor01", seed=101, tier=1, rocks=10, ladder=4, enemies=["Chaser", "Chaser"], pillars=7, pits=1, chest=False, spawners=0, last_floor=1),
     dict(name="Floor02", seed=202, tier=1, rocks=11, ladder=4, enemies=["Chaser", "Patroller", "Turret"], pillars=8, pits=1, chest=True, spawners=0, last_floor=None),
     dict(name="Floor03", seed=303, tier=1, rocks=12, ladder=5, enemies=["Patroller", "Exploder", "Chaser"], pillars=8, pits=2, chest=False, spawners=1, last_floor=None),
     dict(name="Floor04", seed=404, tier=2, rocks=12, ladder=5, enemies=["Turret", "Slug", "Chaser"], pillars=7, pits=2, chest=True, spawners=1, last_floor=None),
-    dict(name="Floor05", seed=505, tier=2, rocks=13, ladder=5, enemies=["EggSac", "Patroller", "Exploder"], pillars=8, pits=2, chest=False, spawners=1, last_floor=4),
+    dict(name="Floor05", seed=505, tier=2, rocks=13, ladder=5, enemies=["EggSac", "Patroller", "Exploder"], pillars=8, pits=2, chest=False, spawners=1, last_floor=5),
     dict(name="Floor06", seed=606, tier=2, rocks=13, ladder=5, enemies=["Slug", "Turret", "Chaser", "Chaser"], pillars=7, pits=3, chest=True, spawners=1, last_floor=None),
     dict(name="Floor07", seed=707, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Exploder", "Turret", "Patroller"], pillars=7, pits=3, chest=False, spawners=2, last_floor=None),
     dict(name="Floor08", seed=808, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Slug", "Chaser", "Exploder", "Turret"], pillars=8, pits=3, chest=True, spawners=2, last_floor=None),

@@ -1,0 +1,75 @@
+#include "bot/MenuPilot.h"
+
+#include <cmath>
+
+#include "bot/BotPad.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+using uv::input::GamepadButton;
+
+namespace {
+/// Seconds between two taps.
+constexpr double kTapGap = 0.12;
+
+bool Centre(const uv::Component& widget, uv::Vec2& out)
+{
+    const auto* rect = widget.GetObject().GetComponent<uv::RectTransform>();
+    if (rect == nullptr) return false;
+    const auto corners = rect->ScreenCorners();
+    if (!corners) return false;
+    out = ((*corners)[0] + (*corners)[2]) * 0.5f;
+    return true;
+}
+}  // namespace
+
+std::vector<SeenButton> MenuPilot::Buttons(uv::World& world)
+{
+    std::vector<SeenButton> seen;
+    for (uv::Button* button : world.FindAll<uv::Button>(false)) {
+        if (!button->IsInteractable() || button->GetObject().IsDestroying()) continue;
+        SeenButton b;
+        b.button = button;
+        if (!Centre(*button, b.centre)) continue;
+        for (const uv::Label* label : button->GetObject().GetComponentsInChildren<uv::Label>(false)) {
+            if (label->text.empty() || !label->Enabled()) continue;
+            if (!b.text.empty()) b.text += ' ';
+            b.text += label->text;
+        }
+        seen.push_back(std::move(b));
+    }
+    return seen;
+}
+
+const SeenButton* MenuPilot::Find(const std::vector<SeenButton>& buttons, const std::string& text)
+{
+    for (const SeenButton& b : buttons) {
+        if (b.text == text) return &b;
+    }
+    return nullptr;
+}
+
+bool MenuPilot::Press(uv::World& world, BotPad& pad, const SeenButton& target, double now)
+{
+    if (now < nextAt_) return false;
+    nextAt_ = now + kTapGap;
+    const uv::Selectable* focused = uv::ui::Focused(world);
+    if (focused == target.button) {
+        pad.Tap(world, GamepadButton::South);
+        return true;
+    }
+    uv::Vec2 from;
+    if (focused == nullptr || !Centre(*focused, from)) {
+        // No focus shown yet: any direction brings it up on the canvas.
+        pad.Tap(world, GamepadButton::DpadDown);
+        return false;
+    }
+    // Screen y grows downwards.
+    const uv::Vec2 d = target.centre - from;
+    if (std::fabs(d.x) > std::fabs(d.y)) {
+        pad.Tap(world, d.x > 0 ? GamepadButton::DpadRight : GamepadButton::DpadLeft);
+    } else {
+        pad.Tap(world, d.y > 0 ? GamepadButton::DpadDown : GamepadButton::DpadUp);
+    }
+    return false;
+}
