@@ -104,7 +104,7 @@ void DrawFocusFrame(SDL_Renderer* renderer, const Canvas& canvas, const Selectab
     const auto* rt = focused.GetComponent<RectTransform>();
     const auto corners = rt != nullptr ? rt->ScreenCorners() : std::nullopt;
     if (!corners) return;
-    const float width = std::max(2.0f, 3.0f * canvas.ScaleFactor());
+    const float width = std::max(2.0f, 4.0f * canvas.ScaleFactor());
     const SDL_Color c{255, 222, 64, 255};
     const auto& k = *corners;
     std::vector<SDL_Vertex> verts;
