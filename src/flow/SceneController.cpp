@@ -76,13 +76,9 @@ void SceneController::GoToScene(int scene)
         return;
     }
     uv::Animator* animator = LoadingAnimator();
-    if (animator == nullptr) {
-        uv::log::Error("SceneController: no loading animator, cannot change scene");
-        return;
-    }
     auto& scenes = uv::SceneManager::Of(GetObject().GetWorld());
     if (!endScene) {
-        if (animator->IsInState("EndTransition") && scenes.IsLoaded(TRANSITION_SCENE)) {
+        if (animator != nullptr && animator->IsInState("EndTransition") && scenes.IsLoaded(TRANSITION_SCENE)) {
             // A new change while the last one winds down: its intermediate scene goes now, the
             // new change brings its own.
             scenes.UnloadSceneAsync(TRANSITION_SCENE);
@@ -95,6 +91,11 @@ void SceneController::GoToScene(int scene)
     // is under way is dropped for the new target when it is done.
     I_GoToScene = scene;
     if (uv::Object* loading = G_LoadingObject.Get()) loading->SetActive(true);
+    if (animator == nullptr) {
+        uv::log::Error("SceneController: no loading animator, the change to build index " + std::to_string(scene) +
+                       " cannot go on");
+        return;
+    }
     // Once the intermediate scene is up the first half is over: starting it again would load a
     // second intermediate scene.
     if (!endScene && !animator->IsInState("MidTransition")) animator->Play("StartTransition");
