@@ -33,6 +33,10 @@ public:
     virtual void NextFloor() = 0;
     /// True once this visit has entered a floor (a fresh run enters its first floor by itself).
     virtual bool FloorEntered() const = 0;
+    /// Makes the floor whose walkable ground holds `position` the one at the floor counter, so a
+    /// resumed run enters the floor the snapshot was taken on (the floors are laid out apart in
+    /// the world, so a position names its floor). Floors with a fixed place are not moved.
+    virtual void PutFloorAtCounter(uv::Vec2 position) = 0;
     /// Puts the player at `position` when that point lies on the walkable ground of the floor
     /// being played; false (and nothing moves) otherwise.
     virtual bool PlaceOnFloor(uv::Vec2 position) = 0;

@@ -1,5 +1,7 @@
 #include "progress/MineProgressState.h"
 
+#include <cstdio>
+
 #include "platform/log.h"
 #include "progress/IMineRun.h"
 
@@ -68,6 +70,7 @@ void MineProgressState::LoadMineState()
     // enter the next floor and skip one. Only a run not yet entered is resumed.
     if (run->FloorEntered()) return;
     run->FloorCounter(Floor);
+    run->PutFloorAtCounter(PlayerPosition);
     IMineRun::PlayerValues player;
     player.position = PlayerPosition;
     player.goldCoins = PlayerCoins;
@@ -76,8 +79,13 @@ void MineProgressState::LoadMineState()
     player.ammunition = PlayerMunition;
     run->Player(player);
     run->NextFloor();
-    // Entering the floor puts the player at its spawn point. A snapshot taken in the middle of
-    // that floor (the game left there) puts it back where it stood; one taken at the ladder of
-    // the floor above lies elsewhere and leaves the spawn point.
+    // Entering the floor puts the player at its spawn point; the snapshot's place, on that same
+    // floor, puts it back where it stood.
     run->PlaceOnFloor(PlayerPosition);
+    const IMineRun::PlayerValues now = run->Player();
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "Resumed the run on floor %d at (%.2f, %.2f): health %d, gold %d, galactic %d, ammunition %d", Floor,
+                  now.position.x, now.position.y, now.health, now.goldCoins, now.galacticCoins, now.ammunition);
+    uv::log::Info(line);
 }

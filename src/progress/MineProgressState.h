@@ -43,15 +43,15 @@ public:
     }
     static void operations(uv::Operations<MineProgressState>& ops);
 
-    /// Takes the snapshot from the live run and marks it resumable. Without a live run it logs a
-    /// warning and changes nothing.
+    /// Takes the snapshot from the live run and marks it resumable: the floor counter as it
+    /// stands (the next floor to enter). Without a live run it logs a warning and changes nothing.
     void SaveMineState();
-    /// The same snapshot of the floor being played, for leaving the game in the middle of it: the
-    /// floor counter names that floor again, so a resume enters it and puts the player back where
-    /// it stood.
+    /// The snapshot of the floor being played (the biome takes it on entering each floor, and the
+    /// game when it is left in the middle of one): the floor counter names that floor, so a resume
+    /// enters it again and puts the player back where it stood.
     void SaveMineStateInFloor();
-    /// Puts the snapshot back into the live run (floor counter, player's place and values) and
-    /// enters the next floor. Without a live run it logs a warning and changes nothing.
+    /// Puts the snapshot back into the live run (floor counter, the floor the snapshot's place lies
+    /// on, the player's values), enters that floor and puts the player back at its place. Without a live run it logs a warning and changes nothing.
     void LoadMineState();
     /// Clears the resumable mark.
     void ResetMineProgress() { UseMineProgress = false; }

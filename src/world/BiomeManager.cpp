@@ -60,8 +60,8 @@ void BiomeManager::StartRun()
         uv::log::Error("BiomeManager: no forced floor " + std::to_string(target) + " in this biome; the run starts at floor 0");
         ActFloor = 0;
     }
-    SaveProgress();
     NextFloor();
+    SaveProgress();
 }
 
 void BiomeManager::OnDestroy()
@@ -132,8 +132,8 @@ uv::Routine BiomeManager::changeFloor()
 {
     if (uv::Animator* transition = FloorTransition.Get()) transition->Play("StartTransition");
     co_await uv::WaitForSeconds{transitionDuration};
-    SaveProgress();
     NextFloor();
+    SaveProgress();
     if (uv::Animator* transition = FloorTransition.Get()) transition->Play("EndTransition");
     changeRoutine_ = {};
 }
@@ -159,7 +159,8 @@ void BiomeManager::EndRunAtBottom()
 
 void BiomeManager::SaveProgress()
 {
-    if (MineProgressState* mine = MineProgressState::current()) mine->SaveMineState();
+    // Taken on the floor just entered, so the snapshot's place lies on the floor it names.
+    if (MineProgressState* mine = MineProgressState::current()) mine->SaveMineStateInFloor();
     GameSaving::SaveGame();
 }
 
@@ -206,15 +207,52 @@ void BiomeManager::Player(const PlayerValues& values)
     pm->ActGlobalAmmo(values.ammunition);
 }
 
+namespace {
+bool OnWalkableGround(const FloorsManager& floor, uv::Vec2 position)
+{
+    for (uv::Tilemap* tiles : floor.GetObject().GetComponentsInChildren<uv::Tilemap>(true)) {
+        if (tiles->GetObject().Tag() == Tags::TilesWalk && tiles->HasTileAt(position)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+FloorsManager* BiomeManager::FloorAt(uv::Vec2 position) const
+{
+    for (const uv::Ref<FloorsManager>& ref : FloorsOrder) {
+        FloorsManager* floor = ref.Get();
+        if (floor != nullptr && OnWalkableGround(*floor, position)) return floor;
+    }
+    return nullptr;
+}
+
+bool BiomeManager::IsForced(const FloorsManager* floor) const
+{
+    return std::any_of(ForcedFloors.begin(), ForcedFloors.end(),
+                       [floor](const ::ForcedFloors& f) { return f.Floor.Get() == floor; });
+}
+
+void BiomeManager::PutFloorAtCounter(uv::Vec2 position)
+{
+    if (ActFloor < 0 || static_cast<size_t>(ActFloor) >= FloorsOrder.size()) return;
+    FloorsManager* wanted = FloorAt(position);
+    FloorsManager* there = FloorsOrder[static_cast<size_t>(ActFloor)].Get();
+    if (wanted == nullptr || wanted == there) return;
+    if (IsForced(wanted) || IsForced(there)) {
+        uv::log::Warn("BiomeManager: the resumed floor has a fixed place elsewhere; the run resumes on the floor in its order");
+        return;
+    }
+    for (uv::Ref<FloorsManager>& ref : FloorsOrder) {
+        if (ref.Get() == wanted) ref = there;
+    }
+    FloorsOrder[static_cast<size_t>(ActFloor)] = wanted;
+}
+
 bool BiomeManager::PlaceOnFloor(uv::Vec2 position)
 {
     PlayerManager* pm = PlayerManager::current();
     FloorsManager* floor = PlayerFloor();
-    if (pm == nullptr || floor == nullptr) return false;
-    for (uv::Tilemap* tiles : floor->GetObject().GetComponentsInChildren<uv::Tilemap>(true)) {
-        if (tiles->GetObject().Tag() != Tags::TilesWalk || !tiles->HasTileAt(position)) continue;
-        pm->GetObject().SetPosition(position);
-        return true;
-    }
-    return false;
+    if (pm == nullptr || floor == nullptr || !OnWalkableGround(*floor, position)) return false;
+    pm->GetObject().SetPosition(position);
+    return true;
 }

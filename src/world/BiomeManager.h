@@ -94,6 +94,7 @@ public:
     int32_t RunScene() const override { return BiomeScene; }
     PlayerValues Player() const override;
     void Player(const PlayerValues& values) override;
+    void PutFloorAtCounter(uv::Vec2 position) override;
     bool PlaceOnFloor(uv::Vec2 position) override;
 
 protected:
@@ -106,7 +107,11 @@ private:
     uv::Routine changeFloor();
     /// The biome start after ShuffleFloors, for a fresh run.
     void StartRun();
+    /// The snapshot of the floor just entered, then the save.
     static void SaveProgress();
+    /// The floor of the run whose walkable ground holds `position`, or none.
+    FloorsManager* FloorAt(uv::Vec2 position) const;
+    bool IsForced(const FloorsManager* floor) const;
 
     uv::RoutineHandle changeRoutine_;
     UseListener ladderUse_;

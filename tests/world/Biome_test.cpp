@@ -12,6 +12,7 @@
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/tilemap.h"
 #include "world/BiomeTestSupport.h"
 #include "world/ChangeFloor.h"
 #include "world/CompassManager.h"
@@ -95,10 +96,10 @@ TEST_F(BiomeOrderTest, AFreshRunSavesAndEntersTheChosenForcedFloor)
     EXPECT_EQ(PlayerFloor(), f3);
     EXPECT_EQ(biome->ActFloor, 4);
     const MineProgressState* mine = MineProgressState::current();
-    EXPECT_EQ(mine->Floor, 3) << "the snapshot holds the floor about to be entered";
+    EXPECT_EQ(mine->Floor, 3) << "the snapshot holds the floor just entered";
     EXPECT_TRUE(mine->UseMineProgress);
     EXPECT_EQ(mine->BiomeScene, ScenesIndex::Biome_1);
-    ExpectAt(mine->PlayerPosition, kPlayerStart, "taken before the move");
+    ExpectAt(mine->PlayerPosition, SpawnOf(*f3), "taken on the floor it names");
     EXPECT_TRUE(log.Contains("no save manager present"));
     EXPECT_EQ(log.Count("next floor"), 1);
     EXPECT_TRUE(pm->inBiome);
@@ -143,6 +144,66 @@ TEST_F(BiomeOrderTest, AResumedRunIsEnteredOnlyWhenTheMineStateIsRestored)
     EXPECT_EQ(pm->ActGlobalAmmo(), 40);
 }
 
+TEST_F(BiomeOrderTest, AResumeEntersTheFloorItsSnapshotWasTakenOnAndPutsThePlayerBack)
+{
+    // Floors lie apart in the world, each on its own 10 x 10 walkable ground: the snapshot's place
+    // names the floor it was taken on, wherever a new shuffle put that floor.
+    auto ground = [this](FloorsManager& floor) {
+        uv::Object* walk = world->CreateObject("Walk");
+        walk->SetTag(std::string(Tags::TilesWalk));
+        walk->SetParent(&floor.GetObject(), false);
+        walk->AddComponent<uv::Tilemap>()->Assign(nullptr, 10, 10, {1, 1}, std::vector<uint32_t>(100, 1));
+    };
+    struct Case {
+        const char* what;
+        int takenOn;  // index among F0, R0, R1, R2 (placed at x = 0, 20, 40, 60)
+        bool placedBack;
+    };
+    const std::vector<Case> cases = {
+        {"a random floor is brought to the saved counter", 3, true},
+        {"a floor with a fixed place elsewhere is not moved", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.reset();
+        world = std::make_unique<uv::World>();
+        Spawn("templates/flow/GameManager");
+        Spawn("templates/progress/SessionData");
+        player = Spawn("templates/player/Player", {});
+        pm = player->GetComponent<PlayerManager>();
+        uv::Object* mineObject = world->CreateObject("Mine");
+        MineProgressState* mine = mineObject->AddComponent<MineProgressState>();
+        BiomeSetup s = Setup(4, {0}, 3);
+        std::vector<FloorsManager*> floors = {s.forced[0].second, s.random[0], s.random[1], s.random[2]};
+        for (size_t i = 0; i < floors.size(); ++i) {
+            floors[i]->GetObject().SetPosition({20.0f * static_cast<float>(i), 0});
+            ground(*floors[i]);
+        }
+        const uv::Vec2 saved = floors[static_cast<size_t>(c.takenOn)]->GetObject().Position() + uv::Vec2{6.5f, 7.5f};
+        mine->UseMineProgress = true;
+        mine->Floor = 2;
+        mine->PlayerPosition = saved;
+        mine->PlayerHealth = 5;
+
+        BiomeManager* biome = MakeBiome(s);
+        Frames(2);
+
+        const std::vector<FloorsManager*> order = Order(*biome);
+        const std::set<FloorsManager*> distinct(order.begin(), order.end());
+        EXPECT_EQ(distinct.size(), 4u) << "still every floor once";
+        EXPECT_EQ(biome->FloorsOrder[0].Get(), floors[0]) << "the fixed floor keeps its place";
+        EXPECT_EQ(biome->ActFloor, 3);
+        if (c.placedBack) {
+            EXPECT_EQ(PlayerFloor(), floors[static_cast<size_t>(c.takenOn)]);
+            ExpectAt(player->Position(), saved, "back where the snapshot was taken");
+        } else {
+            EXPECT_EQ(PlayerFloor(), biome->FloorsOrder[2].Get());
+            ExpectAt(player->Position(), SpawnOf(*PlayerFloor()), "at the spawn point of the floor in the order");
+        }
+        EXPECT_EQ(pm->ActPlayerHealth(), 5);
+    }
+}
+
 class FloorChangeTest : public BiomeTest {
 protected:
     FloorChangeTest()
@@ -177,7 +238,8 @@ TEST_F(FloorChangeTest, TheChangeRunsTheTransitionAroundTheSaveAndTheMoveToTheNe
     ExpectAt(player->Position(), SpawnOf(*second), "on the next floor's spawn point");
     EXPECT_EQ(PlayerFloor(), second);
     EXPECT_EQ(transition->CurrentStateName(), "EndTransition");
-    EXPECT_EQ(MineProgressState::current()->Floor, 1) << "saved just before the move";
+    EXPECT_EQ(MineProgressState::current()->Floor, 1) << "saved on arrival, naming the floor entered";
+    ExpectAt(MineProgressState::current()->PlayerPosition, SpawnOf(*second), "the snapshot's place is on that floor");
     EXPECT_EQ(MineProgressState::current()->PlayerCoins, 9);
     EXPECT_EQ(biome->ActFloor, 2);
     EXPECT_FALSE(biome->ChangingFloor());
