@@ -40,14 +40,15 @@ TEST(Options, BadArgumentsSayWhatIsWrong)
 
 class StartSceneTest : public WorldTest {};
 
-TEST_F(StartSceneTest, NoSceneAskedOpensTheBiomeAndIndicesFollowTheBuild)
+TEST_F(StartSceneTest, NoSceneAskedOpensGameInitAndIndicesFollowTheBuild)
 {
     struct Case {
         const char* asked;
         const char* name;
         int buildIndex;
     };
-    for (const Case& c : {Case{"", "Biome_1", 8}, Case{"8", "Biome_1", 8}, Case{"Biome_1", "Biome_1", 8},
+    for (const Case& c : {Case{"", "GameInit", 0}, Case{"0", "GameInit", 0}, Case{"8", "Biome_1", 8},
+                          Case{"Biome_1", "Biome_1", 8}, Case{"MainBase", "MainBase", 3},
                           Case{"GameTest", "GameTest", 6}, Case{"6", "GameTest", 6}}) {
         world.reset();  // a fresh world per case: the biome is built once per world
         world = std::make_unique<uv::World>();
@@ -67,7 +68,7 @@ TEST_F(StartSceneTest, EmptyOrMissingBuildIndicesAndUnknownNamesFail)
         const char* asked;
         const char* message;
     };
-    for (const Case& c : {Case{"7", "no scene at build index 7"}, Case{"0", "no scene at build index 0"},
+    for (const Case& c : {Case{"7", "no scene at build index 7"}, Case{"4", "no scene at build index 4"},
                           Case{"99", "no scene at build index 99"}, Case{"Atlantis", "unknown scene 'Atlantis'"}}) {
         std::string error;
         const size_t scenes = world->Scenes().size();

@@ -89,7 +89,11 @@ TEST_F(ShippedContent, BuildIndicesMatchTheScenesIndexTheGameSaves)
     // The scenes that exist today sit at their numbers.
     EXPECT_EQ(names[static_cast<size_t>(ScenesIndex::GameTest)], "GameTest");
     EXPECT_EQ(names[static_cast<size_t>(ScenesIndex::Biome_1)], "Biome_1");
-    EXPECT_EQ(uv::resources::StartScene(), "Biome_1");
+    EXPECT_EQ(names[static_cast<size_t>(ScenesIndex::GameInit)], "GameInit");
+    EXPECT_EQ(names[static_cast<size_t>(ScenesIndex::LoadinScene)], "LoadinScene");
+    EXPECT_EQ(names[static_cast<size_t>(ScenesIndex::MainMenu)], "MainMenu");
+    EXPECT_EQ(names[static_cast<size_t>(ScenesIndex::MainBase)], "MainBase");
+    EXPECT_EQ(uv::resources::StartScene(), "GameInit") << "the game starts where the shipped game does";
 }
 
 }  // namespace

@@ -85,8 +85,9 @@ TEST(TestFloorWindow, EscapePausesAndResumeReturnsToTheFloor)
     const std::string pause = "10 key-down Escape\n12 key-up Escape\n";
     auto paused = WindowShot::Take("testfloor_pause", "TestFloor", 30, pause);
     ASSERT_TRUE(paused->Ok()) << paused->command;
-    // The menu's dark panel covers the middle; the HUD is hidden.
-    EXPECT_GT(paused->Count(100, 400, 300, 500, [](auto c) { return c[0] < 40 && c[1] < 40 && c[2] < 55; }), 15000);
+    // The menu's dark panel covers the screen (here its right margin, beside the settings); the HUD
+    // is hidden.
+    EXPECT_GT(paused->Count(826, 90, 886, 400, [](auto c) { return c[0] < 40 && c[1] < 40 && c[2] < 55; }), 15000);
     EXPECT_LT(paused->Count(20, 16, 270, 66, Red), 20);
 
     auto resumed = WindowShot::Take("testfloor_resume", "TestFloor", 60, pause + "30 mouse-down 480 455\n32 mouse-up 480 455\n");
