@@ -1,5 +1,6 @@
 #include "base/MainBaseManager.h"
 
+#include "flow/PendingNotice.h"
 #include "flow/UIManager.h"
 #include "platform/log.h"
 #include "player/PlayerController.h"
@@ -21,4 +22,13 @@ void MainBaseManager::Awake()
         uv::log::Warn("MainBaseManager: no player in the base");
     }
     if (MineProgressState* mine = MineProgressState::current()) mine->ResetMineProgress();
+}
+
+void MainBaseManager::Start()
+{
+    if (current() != this) return;
+    const std::string text = PendingNotice::Take();
+    if (text.empty()) return;
+    if (BaseMessage* notice = Notice.Get()) notice->Show(text);
+    else uv::log::Info("MainBaseManager: " + text);
 }

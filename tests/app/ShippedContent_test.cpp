@@ -30,6 +30,19 @@ std::vector<std::string> Files(const std::string& folder)
 
 using ShippedContent = WorldTest;
 
+TEST_F(ShippedContent, EverySceneOfTheBuildIndexBuildsAndRunsItsFirstFrames)
+{
+    for (const std::string& name : uv::resources::SceneIndex()) {
+        if (name.empty()) continue;
+        world.reset();  // a fresh world per scene, as a player's start would be
+        world = std::make_unique<uv::World>();
+        uv::SceneId id = 0;
+        EXPECT_NO_THROW(id = LoadScene(name)) << name;
+        EXPECT_FALSE(world->Roots(id).empty()) << name << " has no objects";
+        Frames(3);
+    }
+}
+
 TEST_F(ShippedContent, EveryAnimationSetAndDataRecordLoads)
 {
     const auto sets = Files("anim");
