@@ -13,11 +13,12 @@ the tables below to change it. Its object layers (the TiledMap component spawns 
 Every floor cell is checked to be reachable from the spawn point, and every prop's front with it.
 """
 import argparse
-import json
 import os
 
+import tiled
+
 W, H = 30, 20
-TILE = 16
+TILE = tiled.TILE
 # Tile ids of sprites/tiles.png (first gid 1), as in make_floors.py.
 FLOOR, CRACKS, PEBBLES, WALL, WALL_TOP, HOLE, HOLE_EDGE, MARKED = range(1, 9)
 
@@ -104,12 +105,6 @@ def world_at(tiles):
     return tiles[0], H - tiles[1]
 
 
-def tile_layer(lid, name, data, props):
-    return {"id": lid, "name": name, "type": "tilelayer", "width": W, "height": H, "x": 0, "y": 0,
-            "opacity": 1, "visible": True, "data": data,
-            "properties": [{"name": k, "type": t, "value": v} for k, t, v in props]}
-
-
 def write_map(path, grid):
     walk = [v if walkable(v) else 0 for row in grid for v in row]
     walls = [v if v == WALL else 0 for row in grid for v in row]
@@ -126,24 +121,14 @@ def write_map(path, grid):
                       "properties": [{"name": "template", "type": "string", "value": TEMPLATES[kind]}]})
         next_id += 1
     layers = [
-        tile_layer(1, "Walk", walk, [("sortingLayer", "string", "Floor"), ("tag", "string", "Tiles/Walk")]),
-        tile_layer(2, "Walls", walls, [("physicsLayer", "int", 8), ("sortingLayer", "string", "Floor"),
-                                       ("tag", "string", "Tiles/Walls")]),
-        {"id": 3, "name": "Markers", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
-         "opacity": 1, "visible": True, "objects": markers},
-        {"id": 4, "name": "Props", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
-         "opacity": 1, "visible": True, "objects": props},
+        tiled.tile_layer(1, "Walk", W, H, walk, [("sortingLayer", "string", "Floor"),
+                                                 ("tag", "string", "Tiles/Walk")]),
+        tiled.tile_layer(2, "Walls", W, H, walls, [("physicsLayer", "int", 8), ("sortingLayer", "string", "Floor"),
+                                                   ("tag", "string", "Tiles/Walls")]),
+        tiled.object_layer(3, "Markers", markers),
+        tiled.object_layer(4, "Props", props),
     ]
-    m = {"compressionlevel": -1, "width": W, "height": H, "infinite": False, "orientation": "orthogonal",
-         "renderorder": "right-down", "tiledversion": "1.10.2", "version": "1.10", "type": "map",
-         "tilewidth": TILE, "tileheight": TILE, "nextlayerid": 5, "nextobjectid": next_id,
-         "layers": layers,
-         "tilesets": [{"firstgid": 1, "name": "tiles", "image": "../../sprites/tiles.png", "imagewidth": 64,
-                       "imageheight": 32, "tilewidth": 16, "tileheight": 16, "tilecount": 8, "columns": 4,
-                       "margin": 0, "spacing": 0}]}
-    with open(path, "w") as f:
-        json.dump(m, f, indent=1)
-        f.write("\n")
+    tiled.write_map(path, W, H, layers, 5, next_id)
 
 
 def main():

@@ -18,12 +18,13 @@ keeps them inactive while the player's active area is on another floor.
 Every floor is checked: all walkable cells are reachable from the spawn point.
 """
 import argparse
-import json
 import os
 import random
 
+import tiled
+
 W, H = 34, 22
-TILE = 16
+TILE = tiled.TILE
 # Tile ids of sprites/tiles.png (first gid 1): floor, floor with cracks, floor with pebbles, wall,
 # wall top, hole, hole edge, marked floor.
 FLOOR, CRACKS, PEBBLES, WALL, WALL_TOP, HOLE, HOLE_EDGE, MARKED = range(1, 9)
@@ -269,41 +270,26 @@ def floor_map(index, plan):
     return grid, objs
 
 
-def tile_layer(lid, name, data, props):
-    return {"id": lid, "name": name, "type": "tilelayer", "width": W, "height": H, "x": 0, "y": 0,
-            "opacity": 1, "visible": True, "data": data,
-            "properties": [{"name": k, "type": t, "value": v} for k, t, v in props]}
-
-
 def write_map(path, grid, objs):
     walk = [v if walkable(v) else 0 for row in grid for v in row]
     holes = [v if v == HOLE else 0 for row in grid for v in row]
     walls = [v if v == WALL else 0 for row in grid for v in row]
     layers = [
-        tile_layer(1, "Walk", walk, [("sortingLayer", "string", "Floor"), ("tag", "string", "Tiles/Walk")]),
-        tile_layer(2, "Holes", holes, [("collider", "string", "solid"), ("physicsLayer", "int", 9),
-                                       ("sortingLayer", "string", "Floor"), ("tag", "string", "Tiles/Hole")]),
-        tile_layer(3, "Walls", walls, [("physicsLayer", "int", 8), ("sortingLayer", "string", "Floor"),
-                                       ("tag", "string", "Tiles/Walls")]),
+        tiled.tile_layer(1, "Walk", W, H, walk, [("sortingLayer", "string", "Floor"),
+                                                 ("tag", "string", "Tiles/Walk")]),
+        tiled.tile_layer(2, "Holes", W, H, holes, [("collider", "string", "solid"), ("physicsLayer", "int", 9),
+                                                   ("sortingLayer", "string", "Floor"), ("tag", "string", "Tiles/Hole")]),
+        tiled.tile_layer(3, "Walls", W, H, walls, [("physicsLayer", "int", 8), ("sortingLayer", "string", "Floor"),
+                                                   ("tag", "string", "Tiles/Walls")]),
     ]
     lid = 4
     for name in ("Markers", "LadderRocks", "Rocks", "Enemies", "Props"):
-        layer = {"id": lid, "name": name, "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
-                 "opacity": 1, "visible": True, "objects": objs.layers.get(name, [])}
+        layer = tiled.object_layer(lid, name, objs.layers.get(name, []))
         if name != "Markers":
             layer["properties"] = [{"name": "wrap", "type": "string", "value": TEMPLATES["activation"]}]
         layers.append(layer)
         lid += 1
-    m = {"compressionlevel": -1, "width": W, "height": H, "infinite": False, "orientation": "orthogonal",
-         "renderorder": "right-down", "tiledversion": "1.10.2", "version": "1.10", "type": "map",
-         "tilewidth": TILE, "tileheight": TILE, "nextlayerid": lid, "nextobjectid": objs.next_id,
-         "layers": layers,
-         "tilesets": [{"firstgid": 1, "name": "tiles", "image": "../../sprites/tiles.png", "imagewidth": 64,
-                       "imageheight": 32, "tilewidth": 16, "tileheight": 16, "tilecount": 8, "columns": 4,
-                       "margin": 0, "spacing": 0}]}
-    with open(path, "w") as f:
-        json.dump(m, f, indent=1)
-        f.write("\n")
+    tiled.write_map(path, W, H, layers, lid, objs.next_id)
 
 
 def main():
