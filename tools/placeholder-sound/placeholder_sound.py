@@ -6,13 +6,17 @@
     music_loop.wav  two bars of a simple tune that loops without a seam
 
 Only the Python standard library is used, and the noise is seeded, so running it again writes the
-same bytes. Usage: tools/placeholder-sound/placeholder_sound.py [output folder]
+same bytes.
+
+    python3 tools/placeholder-sound/placeholder_sound.py [--out DIR]
+
+DIR defaults to content/audio; it may also be given as the only argument, as before.
 """
+import argparse
 import math
 import os
 import random
 import struct
-import sys
 import wave
 
 RATE = 22050
@@ -83,7 +87,13 @@ def music_loop():
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content", "audio")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", help="the folder to write into (default content/audio)")
+    parser.add_argument("folder", nargs="?", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.out and args.folder:
+        parser.error("give the folder once, either as --out DIR or as the argument")
+    folder = args.out or args.folder or os.path.join(here, "..", "..", "content", "audio")
     os.makedirs(folder, exist_ok=True)
     for name, make in (("click.wav", click), ("hit.wav", hit), ("music_loop.wav", music_loop)):
         path = os.path.join(folder, name)
