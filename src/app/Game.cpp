@@ -115,7 +115,8 @@ bool Game::Start()
 {
     if (!options_.dataDir.empty()) setenv("UNDERVEIN_DATA_DIR", options_.dataDir.c_str(), 1);
     if (!options_.contentDir.empty()) uv::packaged::SetRoot(options_.contentDir);
-    uv::log::SetQuiet(options_.quiet);
+    // Players see warnings and errors; the steps of the game's logic only with --verbose.
+    uv::log::SetQuiet(!options_.verbose || options_.quiet);
     uv::Random::Seed(options_.seed.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter())));
     uv::app::SetVersion(UV_VERSION);
     world_ = std::make_unique<uv::World>();

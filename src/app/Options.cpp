@@ -24,6 +24,7 @@ std::string UsageText()
            "  --seed N            seed of the random generator\n"
            "  --data-dir DIR      where saves and preferences live\n"
            "  --content-dir DIR   where the game's content is read from\n"
+           "  --verbose           print every developer line (default: errors and warnings only)\n"
            "  --quiet             print errors and warnings only\n"
            "  --autoplay          let the bot play (prints one line per floor and a summary)\n"
            "  --help              show this text\n";
@@ -48,6 +49,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
             o.help = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--scene") {

@@ -8,7 +8,10 @@
 struct Options {
     bool headless = false;
     bool help = false;
+    /// Errors and warnings only (the default).
     bool quiet = false;
+    /// Every developer line as well.
+    bool verbose = false;
     /// The autoplay bot plays the game through an injected gamepad.
     bool autoplay = false;
     /// A scene name or build index; empty means the start scene of scenes/index.json.

@@ -17,6 +17,8 @@ TEST(Options, GoodArguments)
     EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
     EXPECT_EQ(*r.options.seed, 7u);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_FALSE(r.options.verbose) << "players see warnings and errors only";
+    EXPECT_TRUE(ParseOptions({"--verbose"}).options.verbose);
 }
 
 TEST(Options, BadArgumentsSayWhatIsWrong)

@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 play() {
     name=$1 data=$2
     shift 2
-    UNDERVEIN_DATA_DIR="$data" "$exe" --headless --autoplay --seed "$seed" "$@" >"$out/$name.txt" 2>"$out/$name.err"
+    UNDERVEIN_DATA_DIR="$data" "$exe" --headless --autoplay --verbose --seed "$seed" "$@" >"$out/$name.txt" 2>"$out/$name.err"
     code=$?
     [ "$code" -eq 0 ] || { tail -20 "$out/$name.err"; fail "$name exited with $code"; }
 }
