@@ -1,6 +1,7 @@
 #include "platform/fields.h"
 
 #include "platform/object.h"
+#include "platform/physics.h"
 
 namespace uv {
 
@@ -128,6 +129,28 @@ void FieldTraits<Color>::Read(const Json& j, Color& out, FieldReader& r)
     }
     auto f = ReadFloats<4>(j, r, "rgba", "a colour [r, g, b, a]");
     out = {f[0], f[1], f[2], f[3]};
+}
+
+void FieldTraits<PhysicsLayer>::Read(const Json& j, PhysicsLayer& out, FieldReader& r)
+{
+    if (j.is_string()) {
+        const std::string& name = j.get_ref<const std::string&>();
+        const int layer = Physics::NameToLayer(name);
+        if (layer >= 0) {
+            out.number = layer;
+            return;
+        }
+        std::string names;
+        for (int i = 0; i < kLayerCount; ++i) {
+            std::string n = Physics::LayerToName(i);
+            if (!n.empty()) names += (names.empty() ? "\"" : ", \"") + n + "\"";
+        }
+        r.Fail("unknown layer '" + name + "', expected one of " + names + " (physics/layers) or a number 0 to 31");
+    }
+    if (!j.is_number_integer()) r.Fail("a layer name or a number 0 to 31", j);
+    const long long n = j.get<long long>();
+    if (n < 0 || n >= kLayerCount) r.Fail("a layer from 0 to 31, found " + j.dump());
+    out.number = static_cast<int>(n);
 }
 
 bool DeferObjectPath(const Json& j, FieldReader& r, std::function<void(Object*, const std::string& where, const std::string& path)> assign)

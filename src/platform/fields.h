@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content_error.h"
+#include "platform/enum_names.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 
@@ -162,16 +163,40 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static OrderedJson Write(T v) { return v; }
 };
 
-/// Enumerations are whole numbers in content (32-bit signed).
+/// Enumerations are whole numbers in content (32-bit signed); one with names (enum_names.h) may be
+/// written by name too. Either way it is written as its number.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const Json& j, T& out, FieldReader& r)
     {
+        if constexpr (NamedEnum<T>) {
+            if (j.is_string()) {
+                const std::string& name = j.get_ref<const std::string&>();
+                if (auto value = EnumFromName<T>(name)) {
+                    out = *value;
+                    return;
+                }
+                r.Fail("unknown name '" + name + "', expected one of " + EnumNameList<T>() + " or a whole number");
+            }
+            if (!j.is_number_integer()) r.Fail("one of " + EnumNameList<T>() + " or a whole number", j);
+        }
         int v = 0;
         FieldTraits<int>::Read(j, v, r);
         out = static_cast<T>(v);
     }
     static OrderedJson Write(T v) { return static_cast<int>(v); }
+};
+
+/// A physics layer, 0 to 31: in content its name from content/physics/layers.json or its number;
+/// written as the number.
+struct PhysicsLayer {
+    int number = 0;
+};
+
+template <>
+struct FieldTraits<PhysicsLayer> {
+    static void Read(const Json& j, PhysicsLayer& out, FieldReader& r);
+    static OrderedJson Write(const PhysicsLayer& v) { return v.number; }
 };
 
 template <>

@@ -1,9 +1,12 @@
 #pragma once
 // The values many parts of the game share: enumerations (stored as 32-bit signed integers in data
-// assets and saves, so never renumber them), the stat-modifier record, the physics layers the code
-// switches between, and the collision tags trigger areas recognise each other by.
+// assets and saves, so never renumber them; content may also write them by the names listed at
+// the end of this file), the stat-modifier record, the physics layers the code switches between,
+// and the collision tags trigger areas recognise each other by.
 #include <cstdint>
 #include <string_view>
+
+#include "platform/enum_names.h"
 
 /// Build index of each scene. There is no scene 7.
 enum class ScenesIndex : int32_t {
@@ -109,3 +112,152 @@ inline constexpr std::string_view SpawnLimit = "Spawn/Limit";
 inline constexpr std::string_view SpawnDeactive = "Spawn/Deactive";
 inline constexpr std::string_view UIBiomeSelection = "UI/BiomeSelection";
 }  // namespace Tags
+
+// ---- Names in content ----------------------------------------------------------------------
+
+namespace uv {
+template <>
+struct EnumNames<ScenesIndex> {
+    static constexpr EnumName<ScenesIndex> kNames[] = {
+        {"GameInit", ScenesIndex::GameInit},        {"LoadinScene", ScenesIndex::LoadinScene},
+        {"MainMenu", ScenesIndex::MainMenu},        {"MainBase", ScenesIndex::MainBase},
+        {"NewOlimpia", ScenesIndex::NewOlimpia},    {"AlfaRoom", ScenesIndex::AlfaRoom},
+        {"GameTest", ScenesIndex::GameTest},        {"Biome_1", ScenesIndex::Biome_1},
+        {"Biome_Boss_1", ScenesIndex::Biome_Boss_1}};
+};
+template <>
+struct EnumNames<AttackType> {
+    static constexpr EnumName<AttackType> kNames[] = {{"Range", AttackType::Range},
+                                                      {"Melee", AttackType::Melee},
+                                                      {"Pickaxe", AttackType::Pickaxe},
+                                                      {"none", AttackType::none}};
+};
+template <>
+struct EnumNames<GameLayers> {
+    static constexpr EnumName<GameLayers> kNames[] = {{"PlayerHitbox", GameLayers::PlayerHitbox},
+                                                      {"PlayerCollider", GameLayers::PlayerCollider},
+                                                      {"Enemies", GameLayers::Enemies},
+                                                      {"PlayerDash", GameLayers::PlayerDash},
+                                                      {"EnemiesDash", GameLayers::EnemiesDash}};
+};
+template <>
+struct EnumNames<EnemyDamages> {
+    static constexpr EnumName<EnemyDamages> kNames[] = {{"none", EnemyDamages::none},
+                                                        {"Charge", EnemyDamages::Charge},
+                                                        {"Shoot", EnemyDamages::Shoot},
+                                                        {"Spawn", EnemyDamages::Spawn},
+                                                        {"Explotion", EnemyDamages::Explotion}};
+};
+template <>
+struct EnumNames<EnemyMove> {
+    static constexpr EnumName<EnemyMove> kNames[] = {{"none", EnemyMove::none},
+                                                     {"Chase", EnemyMove::Chase},
+                                                     {"Turret", EnemyMove::Turret},
+                                                     {"Patroll", EnemyMove::Patroll},
+                                                     {"Trail", EnemyMove::Trail}};
+};
+template <>
+struct EnumNames<EnemyReset> {
+    static constexpr EnumName<EnemyReset> kNames[] = {{"none", EnemyReset::none},
+                                                      {"BackToOrigin", EnemyReset::BackToOrigin},
+                                                      {"ResetAggro", EnemyReset::ResetAggro},
+                                                      {"TrailOrigin", EnemyReset::TrailOrigin}};
+};
+template <>
+struct EnumNames<EnemyBehaviours> {
+    static constexpr EnumName<EnemyBehaviours> kNames[] = {{"Idle", EnemyBehaviours::Idle},
+                                                           {"Movement", EnemyBehaviours::Movement},
+                                                           {"Damage", EnemyBehaviours::Damage},
+                                                           {"LoseAgro", EnemyBehaviours::LoseAgro},
+                                                           {"Death", EnemyBehaviours::Death}};
+};
+template <>
+struct EnumNames<OresSize> {
+    static constexpr EnumName<OresSize> kNames[] = {{"Small", OresSize::Small}, {"Big", OresSize::Big}};
+};
+template <>
+struct EnumNames<OreType> {
+    static constexpr EnumName<OreType> kNames[] = {
+        {"Lowrone", OreType::Lowrone}, {"Sillium", OreType::Sillium}, {"Break", OreType::Break}};
+};
+template <>
+struct EnumNames<ItemType> {
+    static constexpr EnumName<ItemType> kNames[] = {{"Ore", ItemType::Ore},
+                                                    {"Consumable", ItemType::Consumable},
+                                                    {"Weapon", ItemType::Weapon},
+                                                    {"Pickaxe", ItemType::Pickaxe},
+                                                    {"Collectable", ItemType::Collectable},
+                                                    {"Coin", ItemType::Coin},
+                                                    {"Ammo", ItemType::Ammo},
+                                                    {"Key", ItemType::Key}};
+};
+template <>
+struct EnumNames<SlotType> {
+    static constexpr EnumName<SlotType> kNames[] = {
+        {"General", SlotType::General}, {"Weapon", SlotType::Weapon}, {"Pickaxe", SlotType::Pickaxe},
+        {"Safe", SlotType::Safe},       {"Drop", SlotType::Drop},     {"SellFull", SlotType::SellFull},
+        {"Storage", SlotType::Storage}, {"Junk", SlotType::Junk}};
+};
+template <>
+struct EnumNames<BulletType> {
+    static constexpr EnumName<BulletType> kNames[] = {{"Player", BulletType::Player},
+                                                      {"Enemy", BulletType::Enemy}};
+};
+template <>
+struct EnumNames<ItemRarity> {
+    static constexpr EnumName<ItemRarity> kNames[] = {{"VeryCommon", ItemRarity::VeryCommon},
+                                                      {"Common", ItemRarity::Common},
+                                                      {"UnCommon", ItemRarity::UnCommon},
+                                                      {"Rare", ItemRarity::Rare},
+                                                      {"Epic", ItemRarity::Epic},
+                                                      {"Legendary", ItemRarity::Legendary},
+                                                      {"Ancient", ItemRarity::Ancient}};
+};
+template <>
+struct EnumNames<PlayerStats> {
+    static constexpr EnumName<PlayerStats> kNames[] = {{"none", PlayerStats::none},
+                                                       {"PlayerHealth", PlayerStats::PlayerHealth},
+                                                       {"MovSpeed", PlayerStats::MovSpeed},
+                                                       {"DashDistance", PlayerStats::DashDistance},
+                                                       {"InvencibilityTime", PlayerStats::InvencibilityTime},
+                                                       {"PlayerStamina", PlayerStats::PlayerStamina},
+                                                       {"StaminaRegen", PlayerStats::StaminaRegen},
+                                                       {"Luck", PlayerStats::Luck}};
+};
+template <>
+struct EnumNames<Ultis> {
+    static constexpr EnumName<Ultis> kNames[] = {{"none", Ultis::none},
+                                                 {"Spawn", Ultis::Spawn},
+                                                 {"StatChange", Ultis::StatChange},
+                                                 {"Invencibility", Ultis::Invencibility},
+                                                 {"Bombs", Ultis::Bombs}};
+};
+template <>
+struct EnumNames<Buffs> {
+    static constexpr EnumName<Buffs> kNames[] = {{"MoveBuff", Buffs::MoveBuff},
+                                                 {"MoveDebuff", Buffs::MoveDebuff},
+                                                 {"AttackBuff", Buffs::AttackBuff},
+                                                 {"AttackDebuff", Buffs::AttackDebuff},
+                                                 {"ResistanceBuff", Buffs::ResistanceBuff},
+                                                 {"ResistanceDebuff", Buffs::ResistanceDebuff},
+                                                 {"Health", Buffs::Health}};
+};
+template <>
+struct EnumNames<CurrencyType> {
+    static constexpr EnumName<CurrencyType> kNames[] = {{"gold", CurrencyType::gold},
+                                                        {"Paid", CurrencyType::Paid}};
+};
+template <>
+struct EnumNames<CinematicType> {
+    static constexpr EnumName<CinematicType> kNames[] = {{"none", CinematicType::none},
+                                                         {"ActiveCamera", CinematicType::ActiveCamera},
+                                                         {"MovePlaye", CinematicType::MovePlaye},
+                                                         {"Dialog", CinematicType::Dialog},
+                                                         {"MoveNPC", CinematicType::MoveNPC}};
+};
+template <>
+struct EnumNames<StatsModifier::TypeModify> {
+    static constexpr EnumName<StatsModifier::TypeModify> kNames[] = {
+        {"suma", StatsModifier::TypeModify::suma}, {"resta", StatsModifier::TypeModify::resta}};
+};
+}  // namespace uv
