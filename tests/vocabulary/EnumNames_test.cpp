@@ -2,6 +2,7 @@
 // distinct names, and a record of the vocabulary reads them as it reads the numbers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ struct ModifierCase {
     StatsModifier::TypeModify change;
     const char* error = nullptr;
 };
+
+void PrintTo(const ModifierCase& c, std::ostream* os) { *os << c.json; }
 
 class StatsModifierNamesTest : public ::testing::TestWithParam<ModifierCase> {};
 
