@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "flow/UIManager.h"
 #include "input/InputManager.h"
@@ -42,6 +43,34 @@ PlayerController::PlayerController()
     // The states that own the equipment may be asked to equip before they are first entered.
     _playerMining->PC = this;
     _playerAttacking->PC = this;
+
+    constexpr std::pair<PlayerStateId, const char*> kNames[] = {
+        {PlayerStateId::Movement, "_playerMovementState"},
+        {PlayerStateId::Death, "_playerDeath"},
+        {PlayerStateId::Fall, "_playerFall"},
+        {PlayerStateId::Damage, "_playerDamage"},
+        {PlayerStateId::Mining, "_playerMining"},
+        {PlayerStateId::Attacking, "_playerAttacking"},
+        {PlayerStateId::Dash, "_playerDash"},
+        {PlayerStateId::Inventory, "_inventoryState"},
+        {PlayerStateId::Cinematic, "_CinematicState"},
+        {PlayerStateId::InBase, "_InBaseState"},
+        {PlayerStateId::BiomeSelection, "_BiomeSelectionState"},
+        {PlayerStateId::Store, "_StoreState"},
+        {PlayerStateId::Pause, "_PauseState"},
+        {PlayerStateId::Ulti, "_UltiState"},
+        {PlayerStateId::Other, "releasedMovement"},
+    };
+    for (const auto& [id, name] : kNames) {
+        states_.Define(
+            id, name,
+            [this, which = id] {
+                if (IPlayerState* state = StateObject(which)) state->OnEnterState(*this);
+            },
+            [this, which = id] {
+                if (IPlayerState* state = StateObject(which)) state->OnExitState();
+            });
+    }
 }
 
 PlayerController::~PlayerController() = default;
@@ -65,12 +94,59 @@ void PlayerController::operations(uv::Operations<PlayerController>& ops)
     ops.Add("CloseHitWindows", &PlayerController::CloseHitWindows);
 }
 
+IPlayerState* PlayerController::StateObject(PlayerStateId id) const
+{
+    switch (id) {
+        case PlayerStateId::Movement: return _playerMovementState.get();
+        case PlayerStateId::Death: return _playerDeath.get();
+        case PlayerStateId::Fall: return _playerFall.get();
+        case PlayerStateId::Damage: return _playerDamage.get();
+        case PlayerStateId::Mining: return _playerMining.get();
+        case PlayerStateId::Attacking: return _playerAttacking.get();
+        case PlayerStateId::Dash: return _playerDash.get();
+        case PlayerStateId::Inventory: return _inventoryState.get();
+        case PlayerStateId::Cinematic: return _CinematicState.get();
+        case PlayerStateId::InBase: return _InBaseState.get();
+        case PlayerStateId::BiomeSelection: return _BiomeSelectionState.get();
+        case PlayerStateId::Store: return _StoreState.get();
+        case PlayerStateId::Pause: return _PauseState.get();
+        case PlayerStateId::Ulti: return _UltiState.get();
+        case PlayerStateId::Other: return otherState_;
+    }
+    return nullptr;
+}
+
+std::optional<PlayerStateId> PlayerController::OwnStateId(const IPlayerState* state) const
+{
+    for (int i = 0; i < static_cast<int>(PlayerStateId::Other); ++i) {
+        const auto id = static_cast<PlayerStateId>(i);
+        if (StateObject(id) == state) return id;
+    }
+    return std::nullopt;
+}
+
+IPlayerState* PlayerController::ActState() const
+{
+    const std::optional<PlayerStateId> id = states_.Current();
+    return id ? StateObject(*id) : nullptr;
+}
+
 void PlayerController::ActState(IPlayerState* state)
 {
-    if (state == _actState) return;
-    if (_actState != nullptr) _actState->OnExitState();
-    _actState = state;
-    if (_actState != nullptr) _actState->OnEnterState(*this);
+    if (state == ActState()) return;
+    if (state == nullptr) {
+        states_.Leave();
+        return;
+    }
+    if (const std::optional<PlayerStateId> id = OwnStateId(state)) {
+        states_.Set(*id);
+        return;
+    }
+    // A state object not owned here: one already current in its place leaves first, with its own
+    // exit.
+    if (states_.Is(PlayerStateId::Other) && !states_.Leave()) return;
+    otherState_ = state;
+    states_.Set(PlayerStateId::Other);
 }
 
 void PlayerController::Awake()
@@ -117,12 +193,12 @@ void PlayerController::Start()
 void PlayerController::Update()
 {
     AimStep();
-    if (_actState != nullptr) _actState->FrameUpdate();
+    if (IPlayerState* state = ActState()) state->FrameUpdate();
 }
 
 void PlayerController::FixedUpdate()
 {
-    if (_actState != nullptr) _actState->PhysicsUpdate();
+    if (IPlayerState* state = ActState()) state->PhysicsUpdate();
 }
 
 void PlayerController::AimStep()
@@ -207,12 +283,12 @@ void PlayerController::CloseBiomeSelection()
 uv::Routine PlayerController::UltiAnimation()
 {
     co_await uv::WaitForSeconds{1};
-    if (_actState == _UltiState.get()) EnterMovementState();
+    EnterMovementState();
 }
 
 void PlayerController::Menu(const uv::input::CallbackContext&)
 {
-    if (_actState == _CinematicState.get()) return;
+    if (states_.Is(PlayerStateId::Cinematic)) return;
     if (PlayerManager* pm = PlayerManager::current()) pm->OpenMenu();
 }
 

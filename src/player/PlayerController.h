@@ -8,6 +8,8 @@
 // inputs.
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "platform/math.h"
 #include "platform/registry.h"
 #include "platform/routine.h"
+#include "platform/state_machine.h"
 #include "platform/ui.h"
 #include "player/Attacking.h"
 #include "vocabulary/GameVocabulary.h"
@@ -48,16 +51,44 @@ class SpriteRenderer;
 class Collider;
 }  // namespace uv
 
+/// The player's states, in the order the controller creates their objects. Other is a walking
+/// state object the controller does not own (the one the mining state hands over to).
+enum class PlayerStateId {
+    Movement,
+    Death,
+    Fall,
+    Damage,
+    Mining,
+    Attacking,
+    Dash,
+    Inventory,
+    Cinematic,
+    InBase,
+    BiomeSelection,
+    Store,
+    Pause,
+    Ulti,
+    Other,
+};
+
 class PlayerController : public uv::Component {
 public:
     PlayerController();
     ~PlayerController() override;
 
     /// The current state (none before the first switch).
-    IPlayerState* ActState() const { return _actState; }
+    IPlayerState* ActState() const;
     /// The state switch: the same object again does nothing; otherwise the old state's OnExitState
-    /// runs before the new one's OnEnterState.
+    /// runs before the new one's OnEnterState. A routine of a state already left cannot switch.
     void ActState(IPlayerState* state);
+    /// The state machine behind ActState; its states are named by the controller's fields
+    /// ("_playerMovementState", "_playerDash", ...).
+    uv::StateMachine<PlayerStateId>& Machine() { return states_; }
+    const uv::StateMachine<PlayerStateId>& Machine() const { return states_; }
+    /// The name of the current state ("none" when there is none).
+    std::string_view ActStateName() const { return states_.CurrentName(); }
+    /// The object of a state (the handed-over walking state for Other, none when there is none).
+    IPlayerState* StateObject(PlayerStateId id) const;
 
     uv::RoutineHandle relodanim;
     uv::RoutineHandle attacking;
@@ -169,7 +200,8 @@ public:
     /// joystick layout.
     void CloseBiomeSelection();
     /// The wait of the ultimate ability's animation: one second of game time, then the movement
-    /// state. A player that left the ability's state meanwhile (a hit, death) is left where it is.
+    /// state. It ends with the ability's state: a player that left it meanwhile (a hit, death) is
+    /// left where it is.
     uv::Routine UltiAnimation();
 
     /// Equips a weapon: a pickaxe goes to the mining state, anything else (or none) to the attacking
@@ -221,9 +253,16 @@ public:
     /// The damage intake for a collider entering (`entry`) or staying inside the player's area.
     void TakeHit(uv::Collider& other, bool entry);
 
-    /// Routines of the states run on the controller.
-    uv::RoutineHandle StartStateRoutine(uv::Routine routine) { return StartRoutine(std::move(routine)); }
-    void StopStateRoutine(uv::RoutineHandle& handle) { StopRoutine(handle); }
+    /// Routines of the states run on the controller, through the state machine. They run to their
+    /// end unless started as EndsWithState, but once the state they were started in is left they
+    /// can no longer switch the player's state (a dash that ends after a store or a cinematic
+    /// opened leaves the player in it).
+    uv::RoutineHandle StartStateRoutine(uv::Routine routine,
+                                        uv::StateRoutine kind = uv::StateRoutine::OutlivesState)
+    {
+        return states_.StartRoutine(std::move(routine), kind);
+    }
+    void StopStateRoutine(uv::RoutineHandle& handle) { states_.StopRoutine(handle); }
 
     void OnTriggerEnter(uv::Collider& other) override { TakeHit(other, true); }
     void OnTriggerStay(uv::Collider& other) override { TakeHit(other, false); }
@@ -243,7 +282,12 @@ private:
     /// display are applied again when the controller first runs.
     void RefreshHeldTool();
 
-    IPlayerState* _actState = nullptr;
+    /// The id of one of the controller's own state objects, or none.
+    std::optional<PlayerStateId> OwnStateId(const IPlayerState* state) const;
+
+    uv::StateMachine<PlayerStateId> states_{*this};
+    /// The state object of Other while it is (or is about to be) current.
+    IPlayerState* otherState_ = nullptr;
     uv::Ref<InputManager> touchSource_;
     // Colliders that already hurt the player in the current fixed step: one collider touching both
     // the hit box and the body collider hurts once.

@@ -94,7 +94,7 @@ Weapon* PlayerController::GetActTool() const
 
 void PlayerController::SwapWeapons(const uv::input::CallbackContext&)
 {
-    if (_actState == _CinematicState.get()) return;
+    if (states_.Is(PlayerStateId::Cinematic)) return;
     const uv::AssetRef<Weapon> first = WeaponInSlot(0);
     const uv::AssetRef<Weapon> second = WeaponInSlot(1);
     if (!first || !second) return;
@@ -132,7 +132,7 @@ void PlayerController::DashEntry()
     if (pm == nullptr) return;
     if (CanDash && DashStamina < pm->ActPlayerStamina()) {
         pm->ReduceStamina(DashStamina);
-        ActState(_playerDash.get());
+        states_.Set(PlayerStateId::Dash);
     }
 }
 

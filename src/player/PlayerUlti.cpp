@@ -7,5 +7,5 @@ void PlayerUlti::OnEnterState(PlayerController& controller)
 {
     PC = &controller;
     if (PC->PlayerAnim != nullptr) PC->PlayerAnim->Play("Character_HabilidadEspecial_0");
-    PC->StartStateRoutine(PC->UltiAnimation());
+    PC->StartStateRoutine(PC->UltiAnimation(), uv::StateRoutine::EndsWithState);
 }
