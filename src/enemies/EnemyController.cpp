@@ -1,5 +1,7 @@
 #include "enemies/EnemyController.h"
 
+#include <utility>
+
 #include "enemies/DespawnRange.h"
 #include "enemies/EnemyCharge.h"
 #include "enemies/EnemyChase.h"
@@ -33,6 +35,23 @@ EnemyController::EnemyController()
       enemyDeath(std::make_shared<EnemyDeath>()),
       cinematicMode(std::make_shared<EnemyCinematic>())
 {
+    constexpr std::pair<EnemyStateId, const char*> kNames[] = {
+        {EnemyStateId::Idle, "Idle"},     {EnemyStateId::Movement, "Movement"},
+        {EnemyStateId::Attack, "Attack"}, {EnemyStateId::Reset, "Reset"},
+        {EnemyStateId::Death, "Death"},   {EnemyStateId::Cinematic, "Cinematic"},
+        {EnemyStateId::Other, "Other"},
+    };
+    for (const auto& [id, name] : kNames) {
+        states_.Define(
+            id, name,
+            [this] {
+                _actState = std::move(entering_);
+                _actState->OnEnterState(*this);
+            },
+            [this] {
+                if (std::shared_ptr<IEnemyState> left = _actState) left->OnExitState();
+            });
+    }
 }
 
 EnemyController::~EnemyController() = default;
@@ -325,12 +344,31 @@ void EnemyController::ResetEnemy()
     if (DespawnRange* despawn = Despawn()) despawn->SetEnabled(false);  // also stops a running despawn
 }
 
+EnemyStateId EnemyController::KindOf(const IEnemyState* state) const
+{
+    if (state == idleState.get()) return EnemyStateId::Idle;
+    if (state == MoveState.get()) return EnemyStateId::Movement;
+    if (state == AttackState.get()) return EnemyStateId::Attack;
+    if (state == ResetState.get()) return EnemyStateId::Reset;
+    if (state == enemyDeath.get()) return EnemyStateId::Death;
+    if (state == cinematicMode.get()) return EnemyStateId::Cinematic;
+    return EnemyStateId::Other;
+}
+
 void EnemyController::ActState(std::shared_ptr<IEnemyState> state)
 {
     if (!state || state == _actState) return;
-    if (_actState) _actState->OnExitState();
-    _actState = state;
-    state->OnEnterState(*this);
+    const EnemyStateId kind = KindOf(state.get());
+    // Another object of the active kind (its slot was rebuilt on activation): the old one is left
+    // first, with its own exit.
+    if (states_.Is(kind)) {
+        if (!states_.Leave()) return;
+        _actState.reset();
+    }
+    entering_ = std::move(state);
+    const bool entered = states_.Set(kind);
+    entering_.reset();
+    if (!entered) return;
     if (auto* sprite = EnemySprite.Get()) sprite->SetMaterial(DefaultMaterial);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/routine.h"
+#include "platform/state_machine.h"
 #include "vocabulary/GameVocabulary.h"
 #include "vocabulary/IEnemyEntity.h"
 
@@ -41,6 +42,10 @@ class CircleCollider;
 class NavAgent;
 class Rigidbody;
 }  // namespace uv
+
+/// The kinds of behaviour state an enemy switches between. Other is a state object that is in no
+/// slot of the controller any more (one a cinematic hands back after the behaviours were rebuilt).
+enum class EnemyStateId { Idle, Movement, Attack, Reset, Death, Cinematic, Other };
 
 class EnemyController : public uv::Component, public IEnemyEntity {
 public:
@@ -146,6 +151,10 @@ public:
     /// The state switch: the active state's OnExitState, then the new one's OnEnterState, then the
     /// default material. The same state again does nothing; an empty slot is ignored.
     void ActState(std::shared_ptr<IEnemyState> state);
+    /// The state machine behind ActState, with the kinds' names ("Idle", "Movement", ...).
+    const uv::StateMachine<EnemyStateId>& Machine() const { return states_; }
+    /// The name of the active state's kind ("none" before the first reset).
+    std::string_view ActStateName() const { return states_.CurrentName(); }
 
     int32_t ActHealth() const { return _actHealth; }
     /// Writing the health runs the health check (0 kills, or bursts a spawner).
@@ -222,7 +231,14 @@ private:
     DespawnRange* Despawn() const;
     bool Blocked() const;
 
+    /// The kind a state object is switched in as.
+    EnemyStateId KindOf(const IEnemyState* state) const;
+
+    uv::StateMachine<EnemyStateId> states_{*this};
+    /// The object of the active state: the one entered, even when its slot was rebuilt since.
     std::shared_ptr<IEnemyState> _actState;
+    /// The object the switch under way enters.
+    std::shared_ptr<IEnemyState> entering_;
     int32_t _actHealth = 0;
     bool _isDeath = false;
     bool _isTarget = false;
