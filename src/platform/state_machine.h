@@ -11,7 +11,8 @@
 //   states_.Set(Guard::Alert);   // Idle's exit, then Alert's enter; Alert again does nothing
 //
 // Set runs the current state's exit before the new state's enter, and the new state is already
-// current while its enter runs. The state left is kept as the previous state.
+// current while its enter runs: an enter may switch on at once (an exit must not switch). The state
+// left is kept as the previous state.
 //
 // Routines started through the machine belong to the visit of the state that was current when
 // they started (a routine started by such a routine belongs to the same visit). Leaving the state
