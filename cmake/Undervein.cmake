@@ -35,7 +35,8 @@ endfunction()
 
 # Components, data assets and backends register themselves from static initialisers that nothing
 # else refers to, which a plain static link would drop. Libraries therefore link each other plainly,
-# and every program links each game library it uses (with all they depend on) whole, exactly once.
+# and every program links each game library it uses (with all they depend on or register) whole,
+# exactly once.
 function(uv_collect_deps out)
   set(result "")
   set(queue ${ARGN})
@@ -44,7 +45,8 @@ function(uv_collect_deps out)
     if(NOT dep IN_LIST result)
       list(APPEND result ${dep})
       get_property(more GLOBAL PROPERTY UV_DEPS_${dep})
-      list(APPEND queue ${more})
+      get_property(registered GLOBAL PROPERTY UV_REGISTERS_${dep})
+      list(APPEND queue ${more} ${registered})
     endif()
   endwhile()
   set(${out} ${result} PARENT_SCOPE)
@@ -58,16 +60,32 @@ function(uv_link_whole target)
   endforeach()
 endfunction()
 
-# uv_library(name DEPS a b ...) : the .cpp files of the current folder as static library undervein_<name>.
+# uv_library(name DEPS a b ... REGISTERS c d ... LIBS x y ... EXCLUDE file.cpp ...) : the .cpp files
+# of the current folder (but the EXCLUDE ones) as static library undervein_<name>.
+#   DEPS       the libraries whose headers the folder includes, each named directly even when another
+#              dependency brings it along (scripts/check-deps holds every folder to this).
+#   REGISTERS  libraries the folder includes nothing of but whose components, data assets or backends
+#              its content names (the test room's props, the bot's enemies): linked whole into every
+#              program that uses this library, like the DEPS, but not a dependency of its code.
+#   LIBS       outside libraries (SDL2, Box2D, ...).
 function(uv_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;REGISTERS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   add_library(undervein_${name} STATIC ${srcs})
   target_include_directories(undervein_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   foreach(dep ${ARG_DEPS})
     target_link_libraries(undervein_${name} PUBLIC undervein_${dep})
   endforeach()
+  list(REMOVE_ITEM ARG_REGISTERS ${name} ${ARG_DEPS})
+  foreach(dep ${ARG_REGISTERS})
+    # Private: nothing of its interface is used here; the link still reaches the programs.
+    target_link_libraries(undervein_${name} PRIVATE undervein_${dep})
+  endforeach()
   set_property(GLOBAL PROPERTY UV_DEPS_${name} ${ARG_DEPS})
+  set_property(GLOBAL PROPERTY UV_REGISTERS_${name} ${ARG_REGISTERS})
   if(ARG_LIBS)
     target_link_libraries(undervein_${name} PUBLIC ${ARG_LIBS})
   endif()
