@@ -1,6 +1,9 @@
 #include "platform/registry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/log.h"
 
@@ -22,6 +25,21 @@ std::map<std::string, AssetType, std::less<>>& Assets()
     static std::map<std::string, AssetType, std::less<>> m;
     return m;
 }
+
+std::string TypeName(std::type_index type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+// Registration runs from static initialisers, before main: the line goes out at start-up.
+void LogTaken(const char* kind, const std::string& name, std::type_index first, std::type_index second)
+{
+    log::Error(std::string(kind) + " name '" + name + "' is taken by " + TypeName(first) + "; " + TypeName(second) +
+               " registered under the same name is refused");
+}
 }  // namespace
 
 void LogOperationMismatch(const std::string& name, const char* wanted, const Argument& got)
@@ -40,10 +58,17 @@ bool ComponentType::Call(Component& c, const std::string& operation, const Argum
     return true;
 }
 
-void ComponentRegistry::Add(ComponentType type)
+bool ComponentRegistry::Add(ComponentType type)
 {
+    auto it = Components().find(type.name);
+    if (it != Components().end()) {
+        if (it->second.type == type.type) return true;
+        LogTaken("component", type.name, it->second.type, type.type);
+        return false;
+    }
     ComponentsByType()[type.type] = type.name;
-    Components()[type.name] = std::move(type);
+    Components().emplace(type.name, std::move(type));
+    return true;
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name)
@@ -65,7 +90,17 @@ std::vector<std::string> ComponentRegistry::Names()
     return out;
 }
 
-void AssetRegistry::Add(AssetType type) { Assets()[type.name] = std::move(type); }
+bool AssetRegistry::Add(AssetType type)
+{
+    auto it = Assets().find(type.name);
+    if (it != Assets().end()) {
+        if (it->second.type == type.type) return true;
+        LogTaken("data asset", type.name, it->second.type, type.type);
+        return false;
+    }
+    Assets().emplace(type.name, std::move(type));
+    return true;
+}
 
 const AssetType* AssetRegistry::Find(std::string_view name)
 {

@@ -82,9 +82,13 @@ struct ComponentType {
     bool Call(Component& c, const std::string& operation, const Argument& argument) const;
 };
 
+/// Every component type content may name, under its name. A name belongs to the first type
+/// registered under it: a second type under a taken name is refused with an error naming both.
 class ComponentRegistry {
 public:
-    static void Add(ComponentType type);
+    /// Adds a type; false (with an error line naming both types) when its name belongs to another
+    /// type. Adding the same type under the same name again changes nothing.
+    static bool Add(ComponentType type);
     static const ComponentType* Find(std::string_view name);
     static const ComponentType* Find(const Component& component);
     static std::vector<std::string> Names();
@@ -109,8 +113,7 @@ public:
             T::operations(ops);
             t.operations = std::move(ops.Table());
         }
-        Add(std::move(t));
-        return true;
+        return Add(std::move(t));
     }
 };
 
@@ -129,9 +132,11 @@ struct AssetType {
     void (*read)(Asset&, FieldReader&) = nullptr;
 };
 
+/// Every data-asset type content may name; a taken name is refused as in `ComponentRegistry`.
 class AssetRegistry {
 public:
-    static void Add(AssetType type);
+    /// Adds a type; false (with an error line naming both types) when its name belongs to another type.
+    static bool Add(AssetType type);
     static const AssetType* Find(std::string_view name);
 
     template <class T>
@@ -142,8 +147,7 @@ public:
         t.type = typeid(T);
         t.create = [] { return std::shared_ptr<Asset>(std::make_shared<T>()); };
         t.read = [](Asset& a, FieldReader& r) { static_cast<T&>(a).fields(r); };
-        Add(std::move(t));
-        return true;
+        return Add(std::move(t));
     }
 };
 
