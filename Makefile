@@ -20,6 +20,7 @@ test: deps
 	cmake --preset ci >/dev/null
 	cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)
+	scripts/check-deps
 	scripts/fuzz-smoke
 
 bench: build
