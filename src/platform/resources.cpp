@@ -45,7 +45,8 @@ void ApplyObjectSettings(Object& o, const Json& node, ReadContext& ctx, const st
 {
     FieldReader r(node, where, ctx);
     std::string name = o.Name(), tag = o.Tag();
-    int layer = o.Layer();
+    // A layer by its name in physics/layers.json ("Player") or by its number.
+    PhysicsLayer layer{o.Layer()};
     Vec2 pos = o.LocalPosition(), scale = o.LocalScale();
     float rot = o.LocalRotation(), z = o.Z();
     r("name", name);
@@ -55,10 +56,9 @@ void ApplyObjectSettings(Object& o, const Json& node, ReadContext& ctx, const st
     r("rotation", rot);
     r("scale", scale);
     r("z", z);
-    if (layer < 0 || layer > 31) throw ContentError(ctx.file, where + "/layer", "expected a layer from 0 to 31");
     o.SetName(name);
     o.SetTag(tag);
-    o.SetLayer(layer);
+    o.SetLayer(layer.number);
     o.SetLocalPosition(pos);
     o.SetLocalRotation(rot);
     o.SetLocalScale(scale);

@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"data/broken/TierInWords", "data/broken/TierInWords.json", "/Tier", "expected a whole number"},
         BrokenCase{"data/broken/MisspelledField", "data/broken/MisspelledField.json", "/oreKind", "unknown field"},
         BrokenCase{"data/broken/ModifierByName", "data/broken/ModifierByName.json", "/Effect/0/StatToModify",
-                   "expected a whole number"},
+                   "unknown name 'Lucky'"},
         BrokenCase{"data/broken/MissingBullet", "data/broken/MissingBullet.json", "/Bullet",
                    "no asset at 'data/NoSuchBullet'"},
         BrokenCase{"data/broken/BulletIsAnOre", "data/broken/BulletIsAnOre.json", "/Bullet", "another type"},
