@@ -535,7 +535,7 @@ void PlayerManager::OpenMenu()
     if (!isInventory) {
         if (UIManager* ui = UIManager::current()) ui->Load("InventoryScreen");
         ShowHud(false);
-        PrevState = PC->ActState();
+        PrevState = StateToReturnTo();
         PC->ActState(PC->_inventoryState.get());
         isInventory = true;
     } else {
@@ -545,6 +545,15 @@ void PlayerManager::OpenMenu()
         PrevState = nullptr;
         isInventory = false;
     }
+}
+
+IPlayerState* PlayerManager::StateToReturnTo() const
+{
+    IPlayerState* now = PC->ActState();
+    // A dash cut short by a screen is over when the screen closes: going back to it would push
+    // the player a second time.
+    if (now == PC->_playerDash.get()) return PC->_playerMovementState.get();
+    return now;
 }
 
 void PlayerManager::OpenPause()

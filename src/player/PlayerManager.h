@@ -299,6 +299,8 @@ private:
     int32_t _playerHealth = 6;
     int32_t _playerStamina = 100;
     int32_t actGlobalAmmo = 0;
+    /// The state a screen opened now returns to: the current one, but movement for a dash.
+    IPlayerState* StateToReturnTo() const;
     /// Changes scene to `scene` through `changeScene`; false (logged) without one.
     bool ChangeSceneTo(ScenesIndex scene);
 

@@ -64,4 +64,16 @@ TEST_F(PlayerTest, ClosingTheStoreOpenedDuringADashWalksOn)
     EXPECT_EQ(pc->Machine().Previous(), PlayerStateId::Store);
 }
 
+TEST_F(PlayerTest, ClosingTheInventoryOpenedDuringADashDoesNotDashAgain)
+{
+    pc->EnterMovementState();
+    pc->EnterDashState();
+    Seconds(0.05f);
+    pm->OpenMenu();
+    ASSERT_EQ(pc->ActState(), pc->_inventoryState.get());
+    Seconds(0.5f);
+    pm->OpenMenu();
+    EXPECT_EQ(pc->ActState(), pc->_playerMovementState.get()) << "back to walking, not into a second dash";
+}
+
 }  // namespace
