@@ -5,7 +5,6 @@
 #include <string>
 
 #include "flow/PauseManager.h"
-#include "flow/ScriptsTools.h"
 #include "flow/UIManager.h"
 #include "input/InputManager.h"
 #include "items/InventoryManager.h"
@@ -14,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHud.h"
 #include "progress/GameSaving.h"
 #include "progress/MineProgressState.h"
 #include "progress/SessionData.h"
@@ -61,8 +61,13 @@ void PlayerManager::Awake()
         ClearCurrent();
     });
     ResetStats();
-    if (auto* text = GunAmmoText.Get()) text->SetText(GunAmmoLabel());
-    if (auto* text = GlobalAmmoText.Get()) text->SetText(std::to_string(actGlobalAmmo));
+    if (PlayerHud* hud = Hud()) {
+        HUDCanvas = hud->HUDCanvas;
+        GunAmmoText = hud->GunAmmoText;
+        AmmoBarObject = hud->AmmoBarObject;
+        hud->ShowGunAmmo(GunAmmoLabel());
+        hud->ShowGlobalAmmo(actGlobalAmmo);
+    }
 }
 
 void PlayerManager::OnEnable()
@@ -71,10 +76,7 @@ void PlayerManager::OnEnable()
     MaxPlayerHealth = BasePlayerHealth;
     ActPlayerHealth(BasePlayerHealth);
     UpdateHearthContainers();
-    for (auto* f : {AmmoFeedback.Get(), StaminaLoseFeedback.Get(), StaminaRegenFeedback.Get(),
-                    HealthBarLoseFeedback.Get(), HealthBarRegenFeedback.Get()}) {
-        if (f != nullptr) f->Initialization();
-    }
+    if (PlayerHud* hud = Hud()) hud->InitializeFeedbacks();
     if (!_actPet) {
         ActPet(DefaultPet);
     } else {
@@ -170,7 +172,7 @@ void PlayerManager::Heal(int points)
 {
     ActPlayerHealth(_playerHealth + points);
     UpdateHealthBar();
-    if (auto* f = HealthBarRegenFeedback.Get()) f->PlayFeedbacks();
+    if (PlayerHud* hud = Hud()) hud->PlayHealthRegen();
 }
 
 void PlayerManager::IncreaseMaxHealth(int hearts)
@@ -214,7 +216,7 @@ uv::Routine PlayerManager::RegenStamina()
     while (canRegenStamina && _playerStamina < MaxPlayerStamina) {
         ActPlayerStamina(_playerStamina + StaminaRegenAmmount);
         UpdateStaminaBar();
-        if (auto* f = StaminaRegenFeedback.Get()) f->PlayFeedbacks();
+        if (PlayerHud* hud = Hud()) hud->PlayStaminaRegen();
         co_await uv::WaitForSeconds{StaminaRegenDelayTime};
     }
     if (_playerStamina > MaxPlayerStamina) _playerStamina = MaxPlayerStamina;
@@ -226,105 +228,42 @@ void PlayerManager::ChangeAmmo(int32_t value)
 {
     if (value > actGlobalAmmo) {
         actGlobalAmmo = value;
-        if (auto* text = GlobalAmmoText.Get()) text->SetText(std::to_string(actGlobalAmmo));
+        if (PlayerHud* hud = Hud()) hud->ShowGlobalAmmo(actGlobalAmmo);
         return;
     }
     actGlobalAmmo = std::clamp(value, 0, std::max(MaxGlobalAmmo, 0));
-    if (auto* text = GunAmmoText.Get()) text->SetText(GunAmmoLabel());
-    if (auto* text = GlobalAmmoText.Get()) text->SetText(std::to_string(actGlobalAmmo));
+    if (PlayerHud* hud = Hud()) {
+        hud->ShowGunAmmo(GunAmmoLabel());
+        hud->ShowGlobalAmmo(actGlobalAmmo);
+    }
     UpdateAmmoContainers();
 }
 
 // ---- display ----
 
+PlayerHud* PlayerManager::Hud() const
+{
+    return GetComponent<PlayerHud>();
+}
+
 void PlayerManager::UpdateHealthBar()
 {
-    if (auto* bar = HealthBar.Get()) {
-        bar->fillAmount = ScriptsTools::MapValues(static_cast<float>(_playerHealth), 0,
-                                                  static_cast<float>(MaxPlayerHealth), 0, 1);
-    }
-    if (auto* f = HealthBarLoseFeedback.Get()) f->PlayFeedbacks();
-    StartRoutine(SetDelayHealthBar());
+    if (PlayerHud* hud = Hud()) hud->UpdateHealthBar(_playerHealth, MaxPlayerHealth);
 }
 
 void PlayerManager::UpdateStaminaBar()
 {
-    if (auto* bar = StaminaBar.Get()) {
-        bar->fillAmount = ScriptsTools::MapValues(static_cast<float>(_playerStamina), 0,
-                                                  static_cast<float>(MaxPlayerStamina), 0, 1);
-    }
-    if (auto* f = StaminaLoseFeedback.Get()) f->PlayFeedbacks();
-    StartRoutine(SetDelayStaminaBar());
+    if (PlayerHud* hud = Hud()) hud->UpdateStaminaBar(_playerStamina, MaxPlayerStamina);
 }
-
-namespace {
-// One catch-up routine of a delayed bar: after a wait, the delayed fill steps down towards the
-// fill; a fill above it is taken at once.
-uv::Routine CatchUp(uv::Ref<uv::Image> bar, uv::Ref<uv::Image> delayed, float start, float amount, float lerp)
-{
-    co_await uv::WaitForSeconds{start};
-    while (true) {
-        uv::Image* fill = bar.Get();
-        uv::Image* behind = delayed.Get();
-        if (fill == nullptr || behind == nullptr) co_return;
-        if (fill->fillAmount < behind->fillAmount) {
-            behind->fillAmount = std::max(behind->fillAmount - amount, 0.0f);
-            co_await uv::WaitForSeconds{lerp};
-        } else {
-            if (fill->fillAmount > behind->fillAmount) behind->fillAmount = fill->fillAmount;
-            co_return;
-        }
-    }
-}
-}  // namespace
-
-uv::Routine PlayerManager::SetDelayHealthBar()
-{
-    return CatchUp(HealthBar, DelayHealthBar, delayBarsStart, delayhBarsAmount, delayBarsLerp);
-}
-
-uv::Routine PlayerManager::SetDelayStaminaBar()
-{
-    return CatchUp(StaminaBar, DelayStaminaBar, delayBarsStart, delayhBarsAmount, delayBarsLerp);
-}
-
-namespace {
-// Children of a row that are not on their way out (removal is applied at the end of the frame).
-std::vector<uv::Object*> LiveChildren(uv::Object& row)
-{
-    std::vector<uv::Object*> out;
-    for (size_t i = 0; i < row.Children().size(); ++i) {
-        uv::Object* child = row.Child(i);
-        if (child != nullptr && !child->IsDestroying()) out.push_back(child);
-    }
-    return out;
-}
-
-void FitRow(uv::RectTransform* row, const uv::TemplateRef& heart, int hearts)
-{
-    if (row == nullptr) return;
-    uv::Object& object = row->GetObject();
-    std::vector<uv::Object*> children = LiveChildren(object);
-    for (int n = static_cast<int>(children.size()); n < hearts; ++n) {
-        if (!heart) break;
-        uv::SpawnOptions options;
-        options.parent = &object;
-        uv::Spawn(heart, options);
-    }
-    for (int n = static_cast<int>(children.size()) - 1; n >= hearts; --n) {
-        object.GetWorld().Destroy(children[static_cast<size_t>(n)]);
-    }
-    row->sizeDelta.x = static_cast<float>(hearts) * 50.0f;
-}
-}  // namespace
 
 void PlayerManager::UpdateHearthContainers()
 {
-    const int hearts = std::max(MaxPlayerHealth / 2, 0);
-    FitRow(HealthParent.Get(), HearthPrefab, hearts);
-    FitRow(DelayHealthParent.Get(), DelayHearthPrefab, hearts);
-    FitRow(EmptyHealthParent.Get(), EmptyHearthPrefab, hearts);
-    UpdateHealthBar();
+    if (PlayerHud* hud = Hud()) hud->UpdateHearthContainers(_playerHealth, MaxPlayerHealth);
+}
+
+void PlayerManager::ShowHud(bool show)
+{
+    if (PlayerHud* hud = Hud()) hud->ShowHud(show);
 }
 
 // ---- stat modifiers and the pet ----
@@ -518,11 +457,6 @@ void PlayerManager::SaveBeforeLeaving()
 }
 
 // ---- context states ----
-
-void PlayerManager::ShowHud(bool show)
-{
-    if (auto* hud = HUDCanvas.Get()) hud->SetActive(show);
-}
 
 void PlayerManager::LoadJoystickUI()
 {

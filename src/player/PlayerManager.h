@@ -1,10 +1,10 @@
 #pragma once
-// The player's numbers and their display, on the player's object next to the controller: health
-// and the heart rows, stamina with its delayed regeneration, the ammunition reserve, the purse,
-// luck, movement and dash values, invincibility after a hit, the equipped pet. It applies damage
-// and healing, runs the death and fall sequences up to the death screen and applies the stat
-// modifiers of pets and abilities. The lasting values come from SessionData when the object is
-// created and go back there when it is destroyed.
+// The player's numbers, on the player's object next to the controller: health, stamina with its
+// delayed regeneration, the ammunition reserve, the purse, luck, movement and dash values,
+// invincibility after a hit, the equipped pet. It applies damage and healing, runs the death and
+// fall sequences up to the death screen and applies the stat modifiers of pets and abilities. The
+// lasting values come from SessionData when the object is created and go back there when it is
+// destroyed. PlayerHud on the same object shows them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@
 
 class PlayerController;
 class IPlayerState;
+class PlayerHud;
 class RangeWeapon;
 
 class PlayerManager : public SingletonManager<PlayerManager> {
@@ -71,8 +72,6 @@ public:
     bool canRegenStamina = true;
 
     int32_t MaxGlobalAmmo = 100;
-    uv::Ref<uv::Label> GunAmmoText;
-    uv::Ref<uv::Label> GlobalAmmoText;
     int32_t StoreTaxLv = 0;
     /// Which ladder-detection range object the ladder shows.
     int32_t LadderRangeDetection = 0;
@@ -82,31 +81,12 @@ public:
     float MinningSpeed = 0;
     int32_t OresToMine = 0;
 
-    /// Delayed bars: wait before catching up, fill removed per step, seconds between steps.
-    float delayBarsStart = 1;
-    float delayhBarsAmount = 0.1f;
-    float delayBarsLerp = 0.05f;
-
+    // The hud's canvas, magazine label and ammunition bar, taken from it on creation for the
+    // controller's states, which show and hide them through the player.
     uv::ObjectRef HUDCanvas;
-    uv::Ref<uv::Image> HealthBar;
-    uv::Ref<uv::Image> DelayHealthBar;
-    uv::Ref<uv::RectTransform> HealthParent;
-    uv::Ref<uv::RectTransform> DelayHealthParent;
-    uv::Ref<uv::RectTransform> EmptyHealthParent;
-    uv::TemplateRef HearthPrefab;
-    uv::TemplateRef DelayHearthPrefab;
-    uv::TemplateRef EmptyHearthPrefab;
-    uv::Ref<uv::FeedbackPlayer> HealthBarRegenFeedback;
-    uv::Ref<uv::FeedbackPlayer> HealthBarLoseFeedback;
-    uv::Ref<uv::Image> StaminaBar;
-    uv::Ref<uv::Image> DelayStaminaBar;
-    uv::Ref<uv::FeedbackPlayer> StaminaRegenFeedback;
-    uv::Ref<uv::FeedbackPlayer> StaminaLoseFeedback;
-    uv::Ref<uv::Image> AmmoBar;
+    uv::Ref<uv::Label> GunAmmoText;
     uv::ObjectRef AmmoBarObject;
-    uv::ObjectRef AmmoMarkParent;
-    uv::TemplateRef AmmoMark;
-    uv::Ref<uv::FeedbackPlayer> AmmoFeedback;
+
     uv::ObjectRef DeathCanvas;
     /// The scene change of GoToMenu (to the base) and of the pause menu's two ways out.
     uv::Ref<ChangeScene> changeScene;
@@ -147,8 +127,6 @@ public:
         v("StaminaRegenDelayTime", StaminaRegenDelayTime);
         v("actGlobalAmmo", actGlobalAmmo);
         v("MaxGlobalAmmo", MaxGlobalAmmo);
-        v("GunAmmoText", GunAmmoText);
-        v("GlobalAmmoText", GlobalAmmoText);
         v("StoreTaxLv", StoreTaxLv);
         v("LadderRangeDetection", LadderRangeDetection);
         v("InvetorySlots", InvetorySlots);
@@ -156,29 +134,6 @@ public:
         v("AmmoRegeneration", AmmoRegeneration);
         v("MinningSpeed", MinningSpeed);
         v("OresToMine", OresToMine);
-        v("delayBarsStart", delayBarsStart);
-        v("delayhBarsAmount", delayhBarsAmount);
-        v("delayBarsLerp", delayBarsLerp);
-        v("HUDCanvas", HUDCanvas);
-        v("HealthBar", HealthBar);
-        v("DelayHealthBar", DelayHealthBar);
-        v("HealthParent", HealthParent);
-        v("DelayHealthParent", DelayHealthParent);
-        v("EmptyHealthParent", EmptyHealthParent);
-        v("HearthPrefab", HearthPrefab);
-        v("DelayHearthPrefab", DelayHearthPrefab);
-        v("EmptyHearthPrefab", EmptyHearthPrefab);
-        v("HealthBarRegenFeedback", HealthBarRegenFeedback);
-        v("HealthBarLoseFeedback", HealthBarLoseFeedback);
-        v("StaminaBar", StaminaBar);
-        v("DelayStaminaBar", DelayStaminaBar);
-        v("StaminaRegenFeedback", StaminaRegenFeedback);
-        v("StaminaLoseFeedback", StaminaLoseFeedback);
-        v("AmmoBar", AmmoBar);
-        v("AmmoBarObject", AmmoBarObject);
-        v("AmmoMarkParent", AmmoMarkParent);
-        v("AmmoMark", AmmoMark);
-        v("AmmoFeedback", AmmoFeedback);
         v("DeathCanvas", DeathCanvas);
         v("changeScene", changeScene);
         v("inBiome", inBiome);
@@ -215,7 +170,8 @@ public:
     /// 0..MaxGlobalAmmo and refreshes the magazine display.
     void ChangeAmmo(int32_t value);
 
-    // Display.
+    // Display, through the hud (nothing without one).
+    PlayerHud* Hud() const;
     void UpdateHealthBar();
     void UpdateStaminaBar();
     /// Only while a ranged weapon is held.
@@ -287,8 +243,6 @@ private:
     uv::Routine Invencibility(float time);
     uv::Routine StaminaDelayRegen();
     uv::Routine RegenStamina();
-    uv::Routine SetDelayHealthBar();
-    uv::Routine SetDelayStaminaBar();
     uv::Routine TimerDeathScreen();
     void StartDeathScreenTimer();
     void LoadJoystickUI();

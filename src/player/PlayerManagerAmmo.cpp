@@ -1,11 +1,9 @@
-// The player's ammunition display: the magazine of the held ranged weapon and its marks.
+// The held ranged weapon and its magazine, for the ammunition display.
 #include <string>
-#include <vector>
 
-#include "flow/ScriptsTools.h"
 #include "items/RangeWeapon.h"
-#include "platform/world.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHud.h"
 #include "player/PlayerManager.h"
 
 const RangeWeapon* PlayerManager::HeldRangeWeapon() const
@@ -22,26 +20,10 @@ std::string PlayerManager::GunAmmoLabel() const
 
 void PlayerManager::UpdateAmmoBar()
 {
-    const RangeWeapon* gun = HeldRangeWeapon();
-    if (gun == nullptr) return;
-    if (auto* bar = AmmoBar.Get()) {
-        bar->fillAmount = ScriptsTools::MapValues(static_cast<float>(gun->ActLocalAmmo), 0,
-                                                  static_cast<float>(gun->MaxLocalAmmo), 0, 1);
-    }
-    if (auto* f = AmmoFeedback.Get()) f->PlayFeedbacks();
+    if (PlayerHud* hud = Hud()) hud->UpdateAmmoBar(HeldRangeWeapon());
 }
 
 void PlayerManager::UpdateAmmoContainers()
 {
-    uv::Object* parent = AmmoMarkParent.Get();
-    if (parent == nullptr) return;
-    for (size_t i = 0; i < parent->Children().size(); ++i) {
-        if (uv::Object* child = parent->Child(i)) parent->GetWorld().Destroy(child);
-    }
-    const RangeWeapon* gun = HeldRangeWeapon();
-    if (gun == nullptr || !AmmoMark) return;
-    // Every mark of the magazine is shown: one mark per shot the magazine holds.
-    uv::SpawnOptions options;
-    options.parent = parent;
-    for (int32_t n = 0; n < gun->MaxLocalAmmo; ++n) uv::Spawn(AmmoMark, options);
+    if (PlayerHud* hud = Hud()) hud->UpdateAmmoContainers(HeldRangeWeapon());
 }

@@ -9,6 +9,7 @@
 #include "base/MainBaseManager.h"
 #include "base/TurnOffUIController.h"
 #include "platform/input.h"
+#include "player/PlayerHud.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ protected:
         Ui().Load(UIManager::ONLY_JOYSTICK);
         hotkeys = world->CreateObject("TurnOffUI")->AddComponent<TurnOffUIController>();
         InputManager::IsTouch = true;
-        hud = pm->HUDCanvas.Get();
+        hud = pm->Hud()->HUDCanvas.Get();
     }
     struct Expect {
         uv::input::Key key;

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHud.h"
 #include "player/PlayerManager.h"
 #include "support/world_fixture.h"
 
@@ -29,9 +30,9 @@ TEST_F(TestFloorScene, ThePlayerStartsWalkingWithTheJoystickAndItsHud)
     ASSERT_NE(pm, nullptr);
     EXPECT_EQ(pm->PC->ActState(), pm->PC->_playerMovementState.get());
     EXPECT_EQ(UIManager::current()->CanvasName, "OnScreenJoystick");
-    EXPECT_TRUE(pm->HUDCanvas->ActiveInHierarchy());
+    EXPECT_TRUE(pm->Hud()->HUDCanvas->ActiveInHierarchy());
     EXPECT_EQ(pm->ActPlayerHealth(), 10) << "from the session record";
-    EXPECT_EQ(pm->HealthParent->GetObject().Children().size(), 5u);
+    EXPECT_EQ(pm->Hud()->HealthParent->GetObject().Children().size(), 5u);
 }
 
 TEST_F(TestFloorScene, WalkingIntoTheSpikesCostsOneHitAndIntoAHoleEndsInTheDeathScreen)

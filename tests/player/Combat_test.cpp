@@ -21,6 +21,7 @@
 #include "player/BulletObject.h"
 #include "player/BulletsPool.h"
 #include "player/PlayerAtckArea.h"
+#include "player/PlayerHud.h"
 
 using uv::Vec2;
 using uv::input::Key;
@@ -122,7 +123,7 @@ TEST_F(CombatTest, EquippingShowsTheWeaponsPivotSizesTheAreaAndSetsTheHoldingSpe
     auto pistol = Shipped<RangeWeapon>("weapons/range/Pistol");
     uv::Object* gunPivot = State().GunPivot.Get();
     uv::Object* meleePivot = State().MeleePivot.Get();
-    uv::Object* ammoBar = pm->AmmoBarObject.Get();
+    uv::Object* ammoBar = pm->Hud()->AmmoBarObject.Get();
     ASSERT_TRUE(gunPivot && meleePivot && ammoBar);
     const float base = pm->BaseMovementSpeed;
 
@@ -132,7 +133,7 @@ TEST_F(CombatTest, EquippingShowsTheWeaponsPivotSizesTheAreaAndSetsTheHoldingSpe
     EXPECT_TRUE(meleePivot->ActiveSelf());
     EXPECT_FALSE(gunPivot->ActiveSelf());
     EXPECT_FALSE(ammoBar->ActiveSelf());
-    EXPECT_EQ(pm->GunAmmoText->text, "--");
+    EXPECT_EQ(pm->Hud()->GunAmmoText->text, "--");
     EXPECT_EQ(Area().weapon.get(), blade.get());
     ExpectVec(Area().Box()->Size(), {3, 2}, "area size");
     ExpectVec(Area().Box()->Offset(), {1, 0}, "area offset");
@@ -143,7 +144,7 @@ TEST_F(CombatTest, EquippingShowsTheWeaponsPivotSizesTheAreaAndSetsTheHoldingSpe
     EXPECT_TRUE(gunPivot->ActiveSelf());
     EXPECT_FALSE(meleePivot->ActiveSelf());
     EXPECT_TRUE(ammoBar->ActiveSelf());
-    EXPECT_EQ(pm->GunAmmoText->text, std::to_string(pistol->MaxLocalAmmo));
+    EXPECT_EQ(pm->Hud()->GunAmmoText->text, std::to_string(pistol->MaxLocalAmmo));
     ASSERT_TRUE(State().ShootingPoint);
     EXPECT_EQ(State().ShootingPoint->Parent(), gunPivot);
     EXPECT_TRUE(State().GunAnimation);
@@ -271,7 +272,7 @@ TEST_F(CombatTest, HoldingAttackFiresOneBulletPerUseDelayAndReusesPooledBullets)
     ASSERT_EQ(Bullets(*pool).size(), 1u);
     auto pistol = Shipped<RangeWeapon>("weapons/range/Pistol");
     Equip({AsWeapon(pistol)});
-    auto* bar = pm->AmmoBar.Get();
+    auto* bar = pm->Hud()->AmmoBar.Get();
 
     ActionLog log;
     std::set<const uv::Object*> used;
@@ -302,7 +303,7 @@ TEST_F(CombatTest, HoldingAttackFiresOneBulletPerUseDelayAndReusesPooledBullets)
         if (pistol->ActLocalAmmo != magazine) {
             EXPECT_EQ(magazine - pistol->ActLocalAmmo, 1);
             magazine = pistol->ActLocalAmmo;
-            EXPECT_EQ(pm->GunAmmoText->text, std::to_string(magazine));
+            EXPECT_EQ(pm->Hud()->GunAmmoText->text, std::to_string(magazine));
             EXPECT_NEAR(bar->fillAmount, static_cast<float>(magazine) / pistol->MaxLocalAmmo, 1e-5f);
         }
     }
@@ -547,7 +548,7 @@ TEST_F(CombatTest, TheWeaponComesFromSlotZeroElseSlotOneGoesWhenBothAreEmptyAndA
     // still slows the player, and the gun's magazine shows.
     const auto* nextPm = next->GetComponent<PlayerManager>();
     EXPECT_FLOAT_EQ(nextPm->ActMovementSpeed, nextPm->BaseMovementSpeed * pick->HoldingDebuffSpeed);
-    EXPECT_EQ(nextPm->GunAmmoText->text, std::to_string(pistol->ActLocalAmmo));
-    EXPECT_TRUE(nextPm->AmmoBarObject->ActiveSelf());
-    EXPECT_EQ(nextPm->AmmoMarkParent->ChildCount(), static_cast<size_t>(pistol->MaxLocalAmmo));
+    EXPECT_EQ(nextPm->Hud()->GunAmmoText->text, std::to_string(pistol->ActLocalAmmo));
+    EXPECT_TRUE(nextPm->Hud()->AmmoBarObject->ActiveSelf());
+    EXPECT_EQ(nextPm->Hud()->AmmoMarkParent->ChildCount(), static_cast<size_t>(pistol->MaxLocalAmmo));
 }

@@ -13,6 +13,7 @@
 #include "items/Weapon.h"
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "player/PlayerHud.h"
 
 using uv::Vec2;
 using uv::input::GamepadButton;
@@ -52,7 +53,7 @@ protected:
     {
         return Layout() == layout || capture.Contains("'" + layout + "'");
     }
-    bool HudShown() const { return pm->HUDCanvas->ActiveSelf(); }
+    bool HudShown() const { return pm->Hud()->HUDCanvas->ActiveSelf(); }
     float TimeScale() const { return world->time().timeScale; }
     IPlayerState* InBase() const { return pc->_InBaseState.get(); }
     IPlayerState* Movement() const { return pc->_playerMovementState.get(); }

@@ -13,6 +13,7 @@
 #include "flow/UIManager.h"
 #include "items/PlayerPets.h"
 #include "platform/ui.h"
+#include "player/PlayerHud.h"
 #include "progress/SessionData.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(PlayerTest, HealthAtZeroRunsTheDeathSequenceAndTheDeathScreenFollowsThree
     EXPECT_TRUE(pm->IsDeath);
     EXPECT_EQ(pm->ActPlayerHealth(), 0);
     EXPECT_EQ(pc->ActState(), pc->_playerDeath.get());
-    EXPECT_FALSE(pm->HUDCanvas->ActiveSelf());
+    EXPECT_FALSE(pm->Hud()->HUDCanvas->ActiveSelf());
     EXPECT_EQ(UIManager::current()->CanvasName, "CleanUI");
     EXPECT_EQ(SessionData::current()->GoldCoins, 42);
     EXPECT_EQ(SessionData::current()->GalacticCoins, 3);
@@ -145,13 +146,14 @@ TEST_F(PlayerTest, HeartRowsHoldOneHeartPerTwoPointsOfMaximumHealth)
         Frames(1);
         pm->MaxPlayerHealth = c.to;
         pm->UpdateHearthContainers();
-        for (uv::RectTransform* row : {pm->HealthParent.Get(), pm->DelayHealthParent.Get(), pm->EmptyHealthParent.Get()}) {
+        const PlayerHud& hud = *pm->Hud();
+        for (uv::RectTransform* row : {hud.HealthParent.Get(), hud.DelayHealthParent.Get(), hud.EmptyHealthParent.Get()}) {
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(LiveChildren(row), c.hearts) << c.from << " -> " << c.to;
             EXPECT_FLOAT_EQ(row->sizeDelta.x, c.hearts * 50.0f) << c.from << " -> " << c.to;
         }
         Frames(1);
-        EXPECT_EQ(pm->HealthParent->GetObject().Children().size(), static_cast<size_t>(c.hearts))
+        EXPECT_EQ(pm->Hud()->HealthParent->GetObject().Children().size(), static_cast<size_t>(c.hearts))
             << "after the frame " << c.from << " -> " << c.to;
     }
 }
@@ -162,20 +164,20 @@ TEST_F(PlayerTest, HealthBarsFollowHealthAndTheDelayedBarCatchesUpAfterItsWait)
     pm->ActPlayerHealth(10);
     pm->UpdateHearthContainers();
     Seconds(1.5f);
-    ASSERT_FLOAT_EQ(pm->DelayHealthBar->fillAmount, 1.0f);
+    ASSERT_FLOAT_EQ(pm->Hud()->DelayHealthBar->fillAmount, 1.0f);
     pm->InvencibilityTime = 0.1f;
     pm->ApplyDamage(3);
-    EXPECT_FLOAT_EQ(pm->HealthBar->fillAmount, 0.7f);
+    EXPECT_FLOAT_EQ(pm->Hud()->HealthBar->fillAmount, 0.7f);
     Seconds(0.9f);
-    EXPECT_FLOAT_EQ(pm->DelayHealthBar->fillAmount, 1.0f) << "waits delayBarsStart";
+    EXPECT_FLOAT_EQ(pm->Hud()->DelayHealthBar->fillAmount, 1.0f) << "waits delayBarsStart";
     Seconds(0.4f);
-    EXPECT_FLOAT_EQ(pm->DelayHealthBar->fillAmount, 0.7f) << "caught up";
+    EXPECT_FLOAT_EQ(pm->Hud()->DelayHealthBar->fillAmount, 0.7f) << "caught up";
 
     pm->Heal(2);
     EXPECT_EQ(pm->ActPlayerHealth(), 9);
-    EXPECT_FLOAT_EQ(pm->HealthBar->fillAmount, 0.9f);
+    EXPECT_FLOAT_EQ(pm->Hud()->HealthBar->fillAmount, 0.9f);
     Seconds(1.1f);
-    EXPECT_FLOAT_EQ(pm->DelayHealthBar->fillAmount, 0.9f) << "a higher fill is taken at once";
+    EXPECT_FLOAT_EQ(pm->Hud()->DelayHealthBar->fillAmount, 0.9f) << "a higher fill is taken at once";
 }
 
 TEST_F(PlayerTest, LoweringMaximumHealthBelowTheCurrentHealthCanKill)
@@ -198,7 +200,7 @@ TEST_F(PlayerTest, StaminaRegeneratesAfterItsDelayAndASecondUseRestartsTheWait)
 
     pm->ReduceStamina(30);
     EXPECT_EQ(pm->ActPlayerStamina(), 70);
-    EXPECT_FLOAT_EQ(pm->StaminaBar->fillAmount, 0.7f);
+    EXPECT_FLOAT_EQ(pm->Hud()->StaminaBar->fillAmount, 0.7f);
     Seconds(0.9f);
     EXPECT_EQ(pm->ActPlayerStamina(), 70);
     pm->ReduceStamina(10);
@@ -209,7 +211,7 @@ TEST_F(PlayerTest, StaminaRegeneratesAfterItsDelayAndASecondUseRestartsTheWait)
     EXPECT_LE(pm->ActPlayerStamina(), 70);
     Seconds(1);
     EXPECT_EQ(pm->ActPlayerStamina(), 100);
-    EXPECT_FLOAT_EQ(pm->StaminaBar->fillAmount, 1.0f);
+    EXPECT_FLOAT_EQ(pm->Hud()->StaminaBar->fillAmount, 1.0f);
 
     pm->ReduceStamina(500);
     EXPECT_EQ(pm->ActPlayerStamina(), 0);
@@ -227,9 +229,44 @@ TEST_F(PlayerTest, ReserveAmmunitionTakesPickupsAboveTheLimitAndClampsADecrease)
     for (const Case& c : cases) {
         pm->ChangeAmmo(c.value);
         EXPECT_EQ(pm->ActGlobalAmmo(), c.reserve) << c.value;
-        EXPECT_EQ(pm->GlobalAmmoText->text, std::to_string(c.reserve)) << c.value;
+        EXPECT_EQ(pm->Hud()->GlobalAmmoText->text, std::to_string(c.reserve)) << c.value;
     }
-    EXPECT_EQ(pm->GunAmmoText->text, "--") << "no ranged weapon in hand";
+    EXPECT_EQ(pm->Hud()->GunAmmoText->text, "--") << "no ranged weapon in hand";
+}
+
+TEST_F(PlayerTest, WithoutItsHudThePlayerKeepsItsNumbersAndShowsNothing)
+{
+    pc->EnterMovementState();
+    pm->MaxPlayerHealth = 10;
+    pm->ActPlayerHealth(10);
+    pm->MaxPlayerStamina = 100;
+    pm->ActPlayerStamina(100);
+    uv::Image* healthBar = pm->Hud()->HealthBar.Get();
+    ASSERT_NE(healthBar, nullptr);
+    const float shownHealth = healthBar->fillAmount;
+    world->Destroy(pm->Hud());
+    Frames(1);
+    ASSERT_EQ(pm->Hud(), nullptr);
+
+    pm->ApplyDamage(3);
+    EXPECT_EQ(pm->ActPlayerHealth(), 7);
+    pm->Heal(1);
+    EXPECT_EQ(pm->ActPlayerHealth(), 8);
+    pm->IncreaseMaxHealth(1);
+    EXPECT_EQ(pm->MaxPlayerHealth, 12);
+    pm->ReduceStamina(40);
+    EXPECT_EQ(pm->ActPlayerStamina(), 60);
+    pm->ChangeAmmo(0);
+    EXPECT_EQ(pm->ActGlobalAmmo(), 0);
+    pm->ChangeAmmo(10);
+    EXPECT_EQ(pm->ActGlobalAmmo(), 10);
+    pm->UpdateAmmoBar();
+    pm->UpdateAmmoContainers();
+    pm->OpenPause();
+    pm->OpenPause();
+    Seconds(3);
+    EXPECT_EQ(pm->ActPlayerStamina(), 100) << "regeneration runs without the bar";
+    EXPECT_FLOAT_EQ(healthBar->fillAmount, shownHealth) << "the canvas is no longer driven";
 }
 
 TEST_F(PlayerTest, StatModifiersApplyAndRemoveByTheirKind)
@@ -341,7 +378,7 @@ TEST_F(PlayerTest, PauseStopsTimeAndTheMenusResumeReturnsToMovement)
     EXPECT_TRUE(pm->isPause);
     EXPECT_EQ(pc->ActState(), pc->_PauseState.get());
     EXPECT_EQ(world->time().timeScale, 0.0f);
-    EXPECT_FALSE(pm->HUDCanvas->ActiveSelf());
+    EXPECT_FALSE(pm->Hud()->HUDCanvas->ActiveSelf());
     Frames(2);  // the menu's canvas replaces the old one at the end of the frame
     EXPECT_EQ(UIManager::current()->CanvasName, "PauseMenu");
 
@@ -352,7 +389,7 @@ TEST_F(PlayerTest, PauseStopsTimeAndTheMenusResumeReturnsToMovement)
     EXPECT_FALSE(pm->isPause);
     EXPECT_EQ(pc->ActState(), pc->_playerMovementState.get());
     EXPECT_EQ(world->time().timeScale, 1.0f);
-    EXPECT_TRUE(pm->HUDCanvas->ActiveSelf());
+    EXPECT_TRUE(pm->Hud()->HUDCanvas->ActiveSelf());
     Frames(2);
     EXPECT_EQ(UIManager::current()->CanvasName, "OnScreenJoystick");
 }

@@ -1,0 +1,160 @@
+#include "player/PlayerHud.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "flow/ScriptsTools.h"
+#include "items/RangeWeapon.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+UV_REGISTER_COMPONENT(PlayerHud);
+
+void PlayerHud::InitializeFeedbacks()
+{
+    for (auto* f : {AmmoFeedback.Get(), StaminaLoseFeedback.Get(), StaminaRegenFeedback.Get(),
+                    HealthBarLoseFeedback.Get(), HealthBarRegenFeedback.Get()}) {
+        if (f != nullptr) f->Initialization();
+    }
+}
+
+// ---- health and stamina ----
+
+void PlayerHud::UpdateHealthBar(int32_t health, int32_t maxHealth)
+{
+    if (auto* bar = HealthBar.Get()) {
+        bar->fillAmount = ScriptsTools::MapValues(static_cast<float>(health), 0, static_cast<float>(maxHealth), 0, 1);
+    }
+    if (auto* f = HealthBarLoseFeedback.Get()) f->PlayFeedbacks();
+    StartRoutine(SetDelayHealthBar());
+}
+
+void PlayerHud::PlayHealthRegen()
+{
+    if (auto* f = HealthBarRegenFeedback.Get()) f->PlayFeedbacks();
+}
+
+void PlayerHud::UpdateStaminaBar(int32_t stamina, int32_t maxStamina)
+{
+    if (auto* bar = StaminaBar.Get()) {
+        bar->fillAmount =
+            ScriptsTools::MapValues(static_cast<float>(stamina), 0, static_cast<float>(maxStamina), 0, 1);
+    }
+    if (auto* f = StaminaLoseFeedback.Get()) f->PlayFeedbacks();
+    StartRoutine(SetDelayStaminaBar());
+}
+
+void PlayerHud::PlayStaminaRegen()
+{
+    if (auto* f = StaminaRegenFeedback.Get()) f->PlayFeedbacks();
+}
+
+namespace {
+// One catch-up routine of a delayed bar: after a wait, the delayed fill steps down towards the
+// fill; a fill above it is taken at once.
+uv::Routine CatchUp(uv::Ref<uv::Image> bar, uv::Ref<uv::Image> delayed, float start, float amount, float lerp)
+{
+    co_await uv::WaitForSeconds{start};
+    while (true) {
+        uv::Image* fill = bar.Get();
+        uv::Image* behind = delayed.Get();
+        if (fill == nullptr || behind == nullptr) co_return;
+        if (fill->fillAmount < behind->fillAmount) {
+            behind->fillAmount = std::max(behind->fillAmount - amount, 0.0f);
+            co_await uv::WaitForSeconds{lerp};
+        } else {
+            if (fill->fillAmount > behind->fillAmount) behind->fillAmount = fill->fillAmount;
+            co_return;
+        }
+    }
+}
+
+// Children of a row that are not on their way out (removal is applied at the end of the frame).
+std::vector<uv::Object*> LiveChildren(uv::Object& row)
+{
+    std::vector<uv::Object*> out;
+    for (size_t i = 0; i < row.Children().size(); ++i) {
+        uv::Object* child = row.Child(i);
+        if (child != nullptr && !child->IsDestroying()) out.push_back(child);
+    }
+    return out;
+}
+
+void FitRow(uv::RectTransform* row, const uv::TemplateRef& heart, int hearts)
+{
+    if (row == nullptr) return;
+    uv::Object& object = row->GetObject();
+    std::vector<uv::Object*> children = LiveChildren(object);
+    for (int n = static_cast<int>(children.size()); n < hearts; ++n) {
+        if (!heart) break;
+        uv::SpawnOptions options;
+        options.parent = &object;
+        uv::Spawn(heart, options);
+    }
+    for (int n = static_cast<int>(children.size()) - 1; n >= hearts; --n) {
+        object.GetWorld().Destroy(children[static_cast<size_t>(n)]);
+    }
+    row->sizeDelta.x = static_cast<float>(hearts) * 50.0f;
+}
+}  // namespace
+
+uv::Routine PlayerHud::SetDelayHealthBar()
+{
+    return CatchUp(HealthBar, DelayHealthBar, delayBarsStart, delayhBarsAmount, delayBarsLerp);
+}
+
+uv::Routine PlayerHud::SetDelayStaminaBar()
+{
+    return CatchUp(StaminaBar, DelayStaminaBar, delayBarsStart, delayhBarsAmount, delayBarsLerp);
+}
+
+void PlayerHud::UpdateHearthContainers(int32_t health, int32_t maxHealth)
+{
+    const int hearts = std::max(maxHealth / 2, 0);
+    FitRow(HealthParent.Get(), HearthPrefab, hearts);
+    FitRow(DelayHealthParent.Get(), DelayHearthPrefab, hearts);
+    FitRow(EmptyHealthParent.Get(), EmptyHearthPrefab, hearts);
+    UpdateHealthBar(health, maxHealth);
+}
+
+// ---- ammunition ----
+
+void PlayerHud::UpdateAmmoBar(const RangeWeapon* gun)
+{
+    if (gun == nullptr) return;
+    if (auto* bar = AmmoBar.Get()) {
+        bar->fillAmount = ScriptsTools::MapValues(static_cast<float>(gun->ActLocalAmmo), 0,
+                                                  static_cast<float>(gun->MaxLocalAmmo), 0, 1);
+    }
+    if (auto* f = AmmoFeedback.Get()) f->PlayFeedbacks();
+}
+
+void PlayerHud::UpdateAmmoContainers(const RangeWeapon* gun)
+{
+    uv::Object* parent = AmmoMarkParent.Get();
+    if (parent == nullptr) return;
+    for (size_t i = 0; i < parent->Children().size(); ++i) {
+        if (uv::Object* child = parent->Child(i)) parent->GetWorld().Destroy(child);
+    }
+    if (gun == nullptr || !AmmoMark) return;
+    // Every mark of the magazine is shown: one mark per shot the magazine holds.
+    uv::SpawnOptions options;
+    options.parent = parent;
+    for (int32_t n = 0; n < gun->MaxLocalAmmo; ++n) uv::Spawn(AmmoMark, options);
+}
+
+void PlayerHud::ShowGunAmmo(const std::string& text)
+{
+    if (auto* label = GunAmmoText.Get()) label->SetText(text);
+}
+
+void PlayerHud::ShowGlobalAmmo(int32_t reserve)
+{
+    if (auto* label = GlobalAmmoText.Get()) label->SetText(std::to_string(reserve));
+}
+
+void PlayerHud::ShowHud(bool show)
+{
+    if (auto* hud = HUDCanvas.Get()) hud->SetActive(show);
+}

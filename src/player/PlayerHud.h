@@ -1,0 +1,105 @@
+#pragma once
+// The player's HUD, on the player's object next to PlayerManager: the three heart rows, the health
+// and stamina bars with the delayed bars that catch up after a loss, the ammunition bar with one
+// mark per shot of the held magazine, the magazine and reserve labels, and the feedbacks they play.
+// It shows what PlayerManager hands it and keeps no numbers of its own.
+#include <cstdint>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/feedback.h"
+#include "platform/handle.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+
+class RangeWeapon;
+
+class PlayerHud : public uv::Component {
+public:
+    /// Delayed bars: wait before catching up, fill removed per step, seconds between steps.
+    float delayBarsStart = 1;
+    float delayhBarsAmount = 0.1f;
+    float delayBarsLerp = 0.05f;
+
+    uv::ObjectRef HUDCanvas;
+    uv::Ref<uv::Image> HealthBar;
+    uv::Ref<uv::Image> DelayHealthBar;
+    uv::Ref<uv::RectTransform> HealthParent;
+    uv::Ref<uv::RectTransform> DelayHealthParent;
+    uv::Ref<uv::RectTransform> EmptyHealthParent;
+    uv::TemplateRef HearthPrefab;
+    uv::TemplateRef DelayHearthPrefab;
+    uv::TemplateRef EmptyHearthPrefab;
+    uv::Ref<uv::FeedbackPlayer> HealthBarRegenFeedback;
+    uv::Ref<uv::FeedbackPlayer> HealthBarLoseFeedback;
+    uv::Ref<uv::Image> StaminaBar;
+    uv::Ref<uv::Image> DelayStaminaBar;
+    uv::Ref<uv::FeedbackPlayer> StaminaRegenFeedback;
+    uv::Ref<uv::FeedbackPlayer> StaminaLoseFeedback;
+    uv::Ref<uv::Image> AmmoBar;
+    uv::ObjectRef AmmoBarObject;
+    uv::ObjectRef AmmoMarkParent;
+    uv::TemplateRef AmmoMark;
+    uv::Ref<uv::FeedbackPlayer> AmmoFeedback;
+    uv::Ref<uv::Label> GunAmmoText;
+    uv::Ref<uv::Label> GlobalAmmoText;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("delayBarsStart", delayBarsStart);
+        v("delayhBarsAmount", delayhBarsAmount);
+        v("delayBarsLerp", delayBarsLerp);
+        v("HUDCanvas", HUDCanvas);
+        v("HealthBar", HealthBar);
+        v("DelayHealthBar", DelayHealthBar);
+        v("HealthParent", HealthParent);
+        v("DelayHealthParent", DelayHealthParent);
+        v("EmptyHealthParent", EmptyHealthParent);
+        v("HearthPrefab", HearthPrefab);
+        v("DelayHearthPrefab", DelayHearthPrefab);
+        v("EmptyHearthPrefab", EmptyHearthPrefab);
+        v("HealthBarRegenFeedback", HealthBarRegenFeedback);
+        v("HealthBarLoseFeedback", HealthBarLoseFeedback);
+        v("StaminaBar", StaminaBar);
+        v("DelayStaminaBar", DelayStaminaBar);
+        v("StaminaRegenFeedback", StaminaRegenFeedback);
+        v("StaminaLoseFeedback", StaminaLoseFeedback);
+        v("AmmoBar", AmmoBar);
+        v("AmmoBarObject", AmmoBarObject);
+        v("AmmoMarkParent", AmmoMarkParent);
+        v("AmmoMark", AmmoMark);
+        v("AmmoFeedback", AmmoFeedback);
+        v("GunAmmoText", GunAmmoText);
+        v("GlobalAmmoText", GlobalAmmoText);
+    }
+
+    /// Prepares the bars' feedbacks; the player does it each time it is enabled.
+    void InitializeFeedbacks();
+
+    /// Fills the health bar to `health` of `maxHealth`, plays the loss feedback and starts the
+    /// delayed bar's catch-up.
+    void UpdateHealthBar(int32_t health, int32_t maxHealth);
+    /// One heart per two points of maximum health in each of the three rows, then the health bar.
+    void UpdateHearthContainers(int32_t health, int32_t maxHealth);
+    void PlayHealthRegen();
+
+    /// Fills the stamina bar, plays the loss feedback and starts the delayed bar's catch-up.
+    void UpdateStaminaBar(int32_t stamina, int32_t maxStamina);
+    void PlayStaminaRegen();
+
+    /// The magazine's fill; nothing without a ranged weapon.
+    void UpdateAmmoBar(const RangeWeapon* gun);
+    /// Clears the marks and, with a ranged weapon, spawns one per shot its magazine holds.
+    void UpdateAmmoContainers(const RangeWeapon* gun);
+    void ShowGunAmmo(const std::string& text);
+    void ShowGlobalAmmo(int32_t reserve);
+
+    /// Shows or hides the HUD canvas.
+    void ShowHud(bool show);
+
+private:
+    uv::Routine SetDelayHealthBar();
+    uv::Routine SetDelayStaminaBar();
+};
