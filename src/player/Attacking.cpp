@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "player/Facing.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHud.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerMovement.h"
 #include "player/WeaponVisuals.h"
@@ -19,13 +20,14 @@ namespace {
 void SetGunAmmoText(const std::string& text)
 {
     if (PlayerManager* pm = PlayerManager::current()) {
-        if (auto* label = pm->GunAmmoText.Get()) label->SetText(text);
+        if (PlayerHud* hud = pm->Hud()) hud->ShowGunAmmo(text);
     }
 }
 
 void ShowAmmoBar(bool show)
 {
-    if (PlayerManager* pm = PlayerManager::current()) WeaponVisuals::Show(pm->AmmoBarObject, show);
+    PlayerManager* pm = PlayerManager::current();
+    if (PlayerHud* hud = pm != nullptr ? pm->Hud() : nullptr) WeaponVisuals::Show(hud->AmmoBarObject, show);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "player/BulletObject.h"
 #include "player/BulletsPool.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHud.h"
 #include "player/PlayerManager.h"
 
 namespace {
@@ -21,7 +22,7 @@ int32_t Stamina()
 void SetMagazineText(int32_t count)
 {
     if (PlayerManager* pm = PlayerManager::current()) {
-        if (auto* label = pm->GunAmmoText.Get()) label->SetText(std::to_string(count));
+        if (PlayerHud* hud = pm->Hud()) hud->ShowGunAmmo(std::to_string(count));
         pm->UpdateAmmoBar();
     }
 }

@@ -15,6 +15,7 @@
 #include "player/IDamageSource.h"
 #include "vocabulary/IEnemyEntity.h"
 #include "vocabulary/IEnemyFloor.h"
+#include "player/PlayerHud.h"
 #include "player/PlayerManager.h"
 
 UV_REGISTER_COMPONENT(PlayerController);
@@ -250,9 +251,7 @@ void PlayerController::EnterMinningState()
 void PlayerController::EnterDeathState()
 {
     if (auto* w = WeaponsParent.Get()) w->SetActive(false);
-    if (PlayerManager* pm = PlayerManager::current()) {
-        if (auto* hud = pm->HUDCanvas.Get()) hud->SetActive(false);
-    }
+    if (PlayerManager* pm = PlayerManager::current()) pm->ShowHud(false);
     if (UIManager* ui = UIManager::current()) ui->Load("CleanUI");
     ActState(_playerDeath.get());
 }
@@ -260,9 +259,7 @@ void PlayerController::EnterDeathState()
 void PlayerController::EnterFallState()
 {
     if (auto* w = WeaponsParent.Get()) w->SetActive(false);
-    if (PlayerManager* pm = PlayerManager::current()) {
-        if (auto* hud = pm->HUDCanvas.Get()) hud->SetActive(false);
-    }
+    if (PlayerManager* pm = PlayerManager::current()) pm->ShowHud(false);
     if (UIManager* ui = UIManager::current()) ui->Load("CleanUI");
     ActState(_playerFall.get());
 }

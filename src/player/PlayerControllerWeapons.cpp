@@ -5,6 +5,7 @@
 #include "items/InventoryManager.h"
 #include "platform/world.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHud.h"
 #include "player/PlayerManager.h"
 #include "player/WeaponVisuals.h"
 
@@ -116,13 +117,14 @@ void PlayerController::RefreshHeldTool()
 {
     if (const Weapon* tool = GetActTool()) SetSpeedFactor(tool->HoldingDebuffSpeed);
     PlayerManager* pm = PlayerManager::current();
-    if (pm == nullptr) return;
+    PlayerHud* hud = pm != nullptr ? pm->Hud() : nullptr;
+    if (hud == nullptr) return;
     if (ActWeaponType == AttackType::Melee) {
-        WeaponVisuals::Show(pm->AmmoBarObject, false);
+        WeaponVisuals::Show(hud->AmmoBarObject, false);
     } else if (pm->HeldRangeWeapon() != nullptr) {
         pm->UpdateAmmoContainers();
         pm->UpdateAmmoBar();
-        WeaponVisuals::Show(pm->AmmoBarObject, true);
+        WeaponVisuals::Show(hud->AmmoBarObject, true);
     }
 }
 

@@ -62,9 +62,6 @@ void PlayerManager::Awake()
     });
     ResetStats();
     if (PlayerHud* hud = Hud()) {
-        HUDCanvas = hud->HUDCanvas;
-        GunAmmoText = hud->GunAmmoText;
-        AmmoBarObject = hud->AmmoBarObject;
         hud->ShowGunAmmo(GunAmmoLabel());
         hud->ShowGlobalAmmo(actGlobalAmmo);
     }

@@ -81,12 +81,6 @@ public:
     float MinningSpeed = 0;
     int32_t OresToMine = 0;
 
-    // The hud's canvas, magazine label and ammunition bar, taken from it on creation for the
-    // controller's states, which show and hide them through the player.
-    uv::ObjectRef HUDCanvas;
-    uv::Ref<uv::Label> GunAmmoText;
-    uv::ObjectRef AmmoBarObject;
-
     uv::ObjectRef DeathCanvas;
     /// The scene change of GoToMenu (to the base) and of the pause menu's two ways out.
     uv::Ref<ChangeScene> changeScene;
