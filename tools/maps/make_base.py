@@ -68,21 +68,8 @@ def walkable(v):
     return v in (FLOOR, CRACKS, PEBBLES, MARKED)
 
 
-def reachable_from(grid, start):
-    seen = {start}
-    todo = [start]
-    while todo:
-        x, y = todo.pop()
-        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-            nx, ny = x + dx, y + dy
-            if (nx, ny) not in seen and walkable(grid[ny][nx]):
-                seen.add((nx, ny))
-                todo.append((nx, ny))
-    return seen
-
-
 def check(grid):
-    seen = reachable_from(grid, SPAWN)
+    seen = tiled.reachable_cells(grid, SPAWN, walkable)
     total = sum(1 for row in grid for v in row if walkable(v))
     if len(seen) != total:
         raise SystemExit("base: not every floor cell is reachable from the spawn point")

@@ -152,15 +152,7 @@ def walkable(v):
 
 
 def reachable(grid, start):
-    seen = {start}
-    todo = [start]
-    while todo:
-        x, y = todo.pop()
-        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-            nx, ny = x + dx, y + dy
-            if (nx, ny) not in seen and walkable(grid[ny][nx]):
-                seen.add((nx, ny))
-                todo.append((nx, ny))
+    seen = tiled.reachable_cells(grid, start, walkable)
     total = sum(1 for row in grid for v in row if walkable(v))
     return len(seen) == total
 

@@ -29,3 +29,18 @@ def write_map(path, width, height, layers, next_layer_id, next_object_id):
     with open(path, "w") as f:
         json.dump(m, f, indent=1)
         f.write("\n")
+
+
+def reachable_cells(grid, start, walkable):
+    """The cells reached from `start` through cells whose tile id passes `walkable`, by steps to the
+    four neighbours (grid rows are lists of tile ids)."""
+    seen = {start}
+    todo = [start]
+    while todo:
+        x, y = todo.pop()
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            nx, ny = x + dx, y + dy
+            if (nx, ny) not in seen and walkable(grid[ny][nx]):
+                seen.add((nx, ny))
+                todo.append((nx, ny))
+    return seen
