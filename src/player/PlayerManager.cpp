@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "flow/PauseManager.h"
@@ -392,14 +393,14 @@ void PlayerManager::EmptyInventory()
     if (InventoryManager* inventory = InventoryManager::current()) inventory->ResetInvetory();
 }
 
-bool PlayerManager::ChangeSceneTo(ScenesIndex scene)
+bool PlayerManager::ChangeSceneTo(std::optional<ScenesIndex> scene)
 {
     ChangeScene* change = changeScene.Get();
     if (change == nullptr) {
         uv::log::Error("PlayerManager: no scene change to leave by");
         return false;
     }
-    change->Scene = scene;
+    if (scene) change->Scene = *scene;
     change->GoChangeScene();
     return true;
 }
@@ -410,13 +411,7 @@ void PlayerManager::GoToMenu()
     EmptyInventory();
     SavePlayerStats();
     GameSaving::SaveGame();
-    ChangeScene* change = changeScene.Get();
-    if (change == nullptr) {
-        uv::log::Error("PlayerManager: no scene change to leave by");
-        return;
-    }
-    leaving_ = true;
-    change->GoChangeScene();
+    leaving_ = ChangeSceneTo(std::nullopt);
 }
 
 void PlayerManager::ReturnToBase()

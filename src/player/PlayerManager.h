@@ -6,6 +6,7 @@
 // lasting values come from SessionData when the object is created and go back there when it is
 // destroyed. PlayerHud on the same object shows them.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,8 +250,9 @@ private:
     int32_t actGlobalAmmo = 0;
     /// The state a screen opened now returns to: the current one, but movement for a dash.
     IPlayerState* StateToReturnTo() const;
-    /// Changes scene to `scene` through `changeScene`; false (logged) without one.
-    bool ChangeSceneTo(ScenesIndex scene);
+    /// Changes scene through `changeScene`, to `scene` or else to its own target; false (logged)
+    /// without one.
+    bool ChangeSceneTo(std::optional<ScenesIndex> scene);
 
     uv::RoutineHandle deathScreenTimer_;
     uv::ListenerId unpauseListener_;
