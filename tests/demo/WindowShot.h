@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 inline bool HaveXvfb()
 {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
@@ -22,8 +24,9 @@ class WindowShot {
 public:
     /// Runs `scene` for `frame` + 2 frames of 1/60 s and keeps frame `frame`; `script` is the text
     /// of an input script (may be empty). `name` names the files under the test's data folder.
+    /// `seed` seeds the game's random generator.
     static std::unique_ptr<WindowShot> Take(const std::string& name, const std::string& scene, long frame,
-                                            const std::string& script = "")
+                                            const std::string& script = "", uint64_t seed = 1)
     {
         const std::filesystem::path dir = std::filesystem::path(UV_BINARY_DIR) / "testdata" / "window";
         std::filesystem::create_directories(dir);
@@ -37,8 +40,12 @@ public:
             std::ofstream(scriptFile) << script;
             env += " UNDERVEIN_INPUT_SCRIPT='" + scriptFile.string() + "'";
         }
-        const std::string command = env + " timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' '" UV_GAME_BINARY
-                                          "' --scene " + scene + " --frames " + std::to_string(frame + 2) +
+        // A fixed seed: where ore scatters and what enemies choose is the same on every run. The
+        // display search starts at a number of this process's own, so that tests starting
+        // together under ctest -j do not race for the same free display.
+        const std::string command = env + " timeout 120 xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                                    " -s '-screen 0 1280x720x24' '" UV_GAME_BINARY "' --scene " + scene +
+                                    " --frames " + std::to_string(frame + 2) + " --seed " + std::to_string(seed) +
                                     " --quiet >/dev/null 2>&1";
         auto result = std::unique_ptr<WindowShot>(new WindowShot);
         result->command = command;
