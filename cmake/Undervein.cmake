@@ -110,6 +110,12 @@ function(uv_tests name)
   target_compile_definitions(${name}_tests PRIVATE UV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     UV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   uv_warnings(${name}_tests)
+  if(UV_TEST_FLAGS)
+    # The tests' own files are thin calls into the libraries; building them unoptimised halves
+    # their compile time under the sanitizers while the libraries they exercise stay optimised.
+    separate_arguments(test_flags UNIX_COMMAND "${UV_TEST_FLAGS}")
+    target_compile_options(${name}_tests PRIVATE ${test_flags})
+  endif()
   uv_precompile(${name}_tests <gtest/gtest.h>)
   uv_sanitize(${name}_tests)
   gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
