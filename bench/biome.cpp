@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "platform/log.h"
-#include "platform/packaged.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/content/packaged.h"
+#include "platform/core/random.h"
+#include "platform/content/resources.h"
+#include "platform/core/world.h"
 #include "world/ActiveAndDeactiveObjects.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/component.h"
-#include "platform/routine.h"
-#include "platform/world.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // rule in both worlds. The engine's frame runs one fixed step (0.02 s) with its calls to every
 // component and the trigger calls; Box2D alone runs the same rule and b2World::Step.
 // BM_BusyRoom reports both times of one run and their ratio (engine / Box2D).
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -18,10 +18,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/packaged.h"
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/content/packaged.h"
+#include "platform/content/resources.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -61,7 +61,8 @@ function(uv_link_whole target)
 endfunction()
 
 # uv_library(name DEPS a b ... REGISTERS c d ... LIBS x y ... EXCLUDE file.cpp ...) : the .cpp files
-# of the current folder (but the EXCLUDE ones) as static library undervein_<name>.
+# of the current folder and its module folders (but the EXCLUDE ones) as static library
+# undervein_<name>.
 #   DEPS       the libraries whose headers the folder includes, each named directly even when another
 #              dependency brings it along (scripts/check-deps holds every folder to this).
 #   REGISTERS  libraries the folder includes nothing of but whose components, data assets or backends
@@ -70,7 +71,7 @@ endfunction()
 #   LIBS       outside libraries (SDL2, Box2D, ...).
 function(uv_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;REGISTERS;LIBS;EXCLUDE" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(file ${ARG_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()

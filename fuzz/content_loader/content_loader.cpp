@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/content_error.h"
-#include "platform/packaged.h"
-#include "platform/registry.h"
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/content/content_error.h"
+#include "platform/content/packaged.h"
+#include "platform/content/registry.h"
+#include "platform/content/resources.h"
+#include "platform/core/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/content_error.h"
-#include "platform/input.h"
-#include "platform/world.h"
+#include "platform/content/content_error.h"
+#include "platform/input/input.h"
+#include "platform/core/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 #include "save/Encryption.h"
 #include "save/RecordReader.h"
 #include "save/SaveFile.h"

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/content_error.h"
-#include "platform/navigation.h"
-#include "platform/packaged.h"
-#include "platform/resources.h"
-#include "platform/tilemap.h"
-#include "platform/world.h"
+#include "platform/content/content_error.h"
+#include "platform/navigation/navigation.h"
+#include "platform/content/packaged.h"
+#include "platform/content/resources.h"
+#include "platform/tilemap/tilemap.h"
+#include "platform/core/world.h"
 
 namespace {
 

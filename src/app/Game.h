@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 class Game {
 public:

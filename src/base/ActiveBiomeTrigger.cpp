@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/BiomeSelectionController.h"
-#include "platform/object.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
+#include "platform/core/world.h"
 #include "vocabulary/GameVocabulary.h"
 
 UV_REGISTER_COMPONENT(ActiveBiomeTrigger);

@@ -1,7 +1,7 @@
 #include "base/BaseMessage.h"
 
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
 
 UV_REGISTER_COMPONENT(BaseMessage);
 

@@ -3,10 +3,10 @@
 // ("The store opens soon"). The player's state is left alone.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/core/routine.h"
 
 namespace uv {
 class Label;

@@ -4,8 +4,8 @@
 
 #include "base/ConfirmationPanelController.h"
 #include "flow/ChangeScene.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "progress/LevelsProgressManager.h"
 
 UV_REGISTER_COMPONENT(BiomeFloorSelector);

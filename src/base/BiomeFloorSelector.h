@@ -5,11 +5,11 @@
 // wires SetFloor, SetScene and the confirmation panel.
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/ui/ui.h"
 
 class BiomeFloorSelector : public uv::Component {
 public:

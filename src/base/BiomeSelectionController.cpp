@@ -1,7 +1,7 @@
 #include "base/BiomeSelectionController.h"
 
 #include "base/ActiveBiomeTrigger.h"
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "progress/LevelsProgressManager.h"
 
 UV_REGISTER_COMPONENT(BiomeSelectionController);

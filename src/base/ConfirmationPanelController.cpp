@@ -1,8 +1,8 @@
 #include "base/ConfirmationPanelController.h"
 
-#include "platform/object.h"
-#include "platform/world.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 UV_REGISTER_COMPONENT(ConfirmationPanelController);
 

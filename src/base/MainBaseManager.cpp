@@ -2,7 +2,7 @@
 
 #include "flow/PendingNotice.h"
 #include "flow/UIManager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "progress/MineProgressState.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "flow/SceneController.h"
-#include "platform/navigation.h"
-#include "platform/tilemap.h"
-#include "platform/world.h"
+#include "platform/navigation/navigation.h"
+#include "platform/tilemap/tilemap.h"
+#include "platform/core/world.h"
 #include "player/PlayerManager.h"
 #include "vocabulary/IEnemyEntity.h"
 #include "world/BiomeManager.h"

@@ -21,9 +21,9 @@
 #include "bot/FloorView.h"
 #include "bot/MenuPilot.h"
 #include "bot/RockChoice.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
 
 class PlayerManager;
 

@@ -1,6 +1,6 @@
 #include "bot/BotPad.h"
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 using uv::input::GamepadButton;
 

@@ -5,8 +5,8 @@
 // rocks: a point belongs to the floor of the rock nearest it.
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
 
 class FloorsManager;
 class OreController;

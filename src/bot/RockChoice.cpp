@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/tilemap.h"
+#include "platform/tilemap/tilemap.h"
 #include "world/OreController.h"
 
 namespace {

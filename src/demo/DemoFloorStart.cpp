@@ -1,8 +1,8 @@
 #include "demo/DemoFloorStart.h"
 
 #include "flow/UIManager.h"
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/core/log.h"
+#include "platform/content/registry.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Starts the player on the test floor the way a mine floor does: walking, in a mine, with the
 // on-screen joystick.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class DemoFloorStart : public uv::Component {
 protected:

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/animation.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/render.h"
-#include "platform/world.h"
+#include "platform/animation/animation.h"
+#include "platform/physics/physics.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(DemoMover);
 

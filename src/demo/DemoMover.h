@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/input.h"
+#include "platform/core/component.h"
+#include "platform/input/input.h"
 
 class DemoMover : public uv::Component {
 public:

@@ -1,5 +1,5 @@
 #include "demo/DemoSpikes.h"
 
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 
 UV_REGISTER_COMPONENT(DemoSpikes);

@@ -1,7 +1,7 @@
 #pragma once
 // Spikes on the test floor: a trigger tagged as an enemy's hit box that hurts the player by
 // `damage` when it walks in.
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "player/IDamageSource.h"
 
 class DemoSpikes : public uv::Component, public IDamageSource {

@@ -3,8 +3,8 @@
 // vector of length at most 1, to the on-screen gamepad's left stick; letting go writes zero.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui.h"
 
 class DemoStick : public uv::Component,
                   public uv::PointerDownHandler,

@@ -3,7 +3,7 @@
 // walks in, and counts the visits.
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class DemoZone : public uv::Component {
 public:

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/registry.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/content/registry.h"
+#include "platform/ui/ui.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(PositionLabel);
 

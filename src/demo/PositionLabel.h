@@ -1,7 +1,7 @@
 #pragma once
 // Shows an object's position in a label of the interface.
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 class PositionLabel : public uv::Component {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // Settings of the test room's spinning marker, shared by every spinner that names them.
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 
 class SpinSettings : public uv::Asset {
 public:

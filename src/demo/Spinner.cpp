@@ -1,7 +1,7 @@
 #include "demo/Spinner.h"
 
 #include "flow/ScriptsTools.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_ASSET(SpinSettings);
 UV_REGISTER_COMPONENT(Spinner);

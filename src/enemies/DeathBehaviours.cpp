@@ -4,8 +4,8 @@
 #include "enemies/EnemyDeath.h"
 #include "enemies/EnemyImpactDamage.h"
 #include "enemies/KamikazeDeath.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
 
 void EnemyDeath::OnEnterState(EnemyController& controller)
 {

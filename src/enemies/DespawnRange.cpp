@@ -2,9 +2,9 @@
 
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyPool.h"
-#include "platform/animation.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/animation/animation.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 #include "vocabulary/GameVocabulary.h"
 
 UV_REGISTER_COMPONENT(DespawnRange);

@@ -6,10 +6,10 @@
 // never sent back to the pool.
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/core/routine.h"
 
 class EnemyController;
 

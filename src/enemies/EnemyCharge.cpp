@@ -4,8 +4,8 @@
 
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyImpactDamage.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 #include "vocabulary/GameVocabulary.h"
 
 void EnemyCharge::Grow(float amount)

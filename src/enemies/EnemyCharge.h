@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "enemies/IEnemyState.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 class EnemyCharge : public IEnemyAttack {
 public:

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "enemies/EnemyController.h"
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
 
 void EnemyChase::OnEnterState(EnemyController& controller)
 {

@@ -8,9 +8,9 @@
 #include "enemies/EnemySpawn.h"
 #include "enemies/KamikazeDeath.h"
 #include "flow/ScriptsTools.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 #include "world/Drops.h"
 
 void EnemyController::CheckHealth(int32_t value)

@@ -2,7 +2,7 @@
 
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyImpactDamage.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 void EnemyKamikaze::OnEnterState(EnemyController& controller)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Components that only mark objects: an enemy's bullet and an enemy's attack area.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class EnemyBullet : public uv::Component {};
 class EnemyAtckArea : public uv::Component {};

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "enemies/EnemyController.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/random.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
 #include "world/FloorsManager.h"
 #include "world/PlayerFloor.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "enemies/EnemyController.h"
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "player/BulletObject.h"
 #include "player/BulletsPool.h"
 #include "player/PlayerController.h"

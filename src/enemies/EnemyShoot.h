@@ -6,8 +6,8 @@
 
 #include "enemies/IEnemyState.h"
 #include "items/BulletStats.h"
-#include "platform/resources.h"
-#include "platform/routine.h"
+#include "platform/content/resources.h"
+#include "platform/core/routine.h"
 
 class EnemyShoot : public IEnemyAttack {
 public:

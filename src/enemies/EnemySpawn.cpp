@@ -2,9 +2,9 @@
 
 #include "enemies/EnemyController.h"
 #include "enemies/SpawnBall.h"
-#include "platform/object.h"
-#include "platform/random.h"
-#include "platform/tilemap.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/tilemap/tilemap.h"
 #include "vocabulary/GameVocabulary.h"
 #include "world/FloorsManager.h"
 #include "world/LevelTiles.h"

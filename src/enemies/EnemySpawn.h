@@ -5,8 +5,8 @@
 #include <array>
 
 #include "enemies/IEnemyState.h"
-#include "platform/math.h"
-#include "platform/resources.h"
+#include "platform/core/math.h"
+#include "platform/content/resources.h"
 
 class EnemySpawn : public IEnemyAttack {
 public:

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "items/BulletStats.h"
-#include "platform/animation.h"
-#include "platform/math.h"
-#include "platform/registry.h"
-#include "platform/render.h"
-#include "platform/resources.h"
+#include "platform/animation/animation.h"
+#include "platform/core/math.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
+#include "platform/content/resources.h"
 #include "vocabulary/GameVocabulary.h"
 #include "world/Drops.h"
 

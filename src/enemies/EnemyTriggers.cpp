@@ -1,7 +1,7 @@
 #include "enemies/EnemyTriggers.h"
 
 #include "enemies/EnemyController.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "vocabulary/GameVocabulary.h"
 
 UV_REGISTER_COMPONENT(EnemyTriggers);

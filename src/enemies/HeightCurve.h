@@ -4,7 +4,7 @@
 //   {"keys": [[0, 0], [0.5, 1.2], [1, 0]]}
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 struct HeightCurve {
     /// (progress, height) pairs in ascending progress.

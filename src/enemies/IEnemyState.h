@@ -5,9 +5,9 @@
 // on the controller holds its state alive, so replacing the behaviours never leaves it dangling.
 #include <memory>
 
-#include "platform/feedback.h"
-#include "platform/handle.h"
-#include "platform/navigation.h"
+#include "platform/animation/feedback.h"
+#include "platform/core/handle.h"
+#include "platform/navigation/navigation.h"
 
 class EnemyController;
 

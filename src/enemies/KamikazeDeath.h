@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "enemies/IEnemyState.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 class KamikazeDeath : public IEnemyDeath {
 public:

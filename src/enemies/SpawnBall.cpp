@@ -4,9 +4,9 @@
 
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyPool.h"
-#include "platform/animation.h"
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/animation/animation.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "world/FloorsManager.h"
 
 UV_REGISTER_COMPONENT(SpawnBall);

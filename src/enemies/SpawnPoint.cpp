@@ -1,6 +1,6 @@
 #include "enemies/SpawnPoint.h"
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "vocabulary/GameVocabulary.h"
 
 UV_REGISTER_COMPONENT(SpawnPoint);

@@ -2,9 +2,9 @@
 
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyPool.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/random.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
 #include "world/FloorsManager.h"
 
 UV_REGISTER_COMPONENT(SpawnerManager);

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "enemies/SpawnPoint.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/registry.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/content/registry.h"
+#include "platform/core/routine.h"
 
 class SpawnerManager : public uv::Component {
 public:

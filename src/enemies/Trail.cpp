@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "enemies/EnemyPool.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/world.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(Trail);
 

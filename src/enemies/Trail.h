@@ -5,11 +5,11 @@
 // standing in it; an enemy loses Damage × 10 at most every 0.5 seconds.
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/feedback.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/animation/feedback.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/core/routine.h"
 #include "player/IDamageSource.h"
 
 namespace uv {

@@ -2,7 +2,7 @@
 
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyPool.h"
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 void TrailChase::OnEnterState(EnemyController& controller)
 {

@@ -2,7 +2,7 @@
 // A chase that lays trail pieces: the first at once, then one every SpawnTrailTime seconds, while
 // it chases.
 #include "enemies/EnemyChase.h"
-#include "platform/resources.h"
+#include "platform/content/resources.h"
 
 class TrailChase : public EnemyChase {
 public:

@@ -2,7 +2,7 @@
 // Walks home like EnemyReturnToOrigin, laying a trail piece at once and then every SpawnTrailTime
 // seconds on the way.
 #include "enemies/EnemyReturnToOrigin.h"
-#include "platform/resources.h"
+#include "platform/content/resources.h"
 
 class TrailReturnToOrigin : public EnemyReturnToOrigin {
 public:

@@ -1,7 +1,7 @@
 #include "flow/ChangeScene.h"
 
 #include "flow/SceneController.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 UV_REGISTER_COMPONENT(ChangeScene);
 

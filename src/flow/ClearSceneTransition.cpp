@@ -1,9 +1,9 @@
 #include "flow/ClearSceneTransition.h"
 
 #include "flow/SceneController.h"
-#include "platform/animation.h"
-#include "platform/app.h"
-#include "platform/log.h"
+#include "platform/animation/animation.h"
+#include "platform/core/app.h"
+#include "platform/core/log.h"
 
 UV_REGISTER_COMPONENT(ClearSceneTransition);
 

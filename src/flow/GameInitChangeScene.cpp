@@ -1,7 +1,7 @@
 #include "flow/GameInitChangeScene.h"
 
 #include "flow/ChangeScene.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 UV_REGISTER_COMPONENT(GameInitChangeScene);
 

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "flow/UIManager.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/content/registry.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(GameManager);
 

@@ -3,9 +3,9 @@
 #include "flow/ChangeScene.h"
 #include "flow/PauseManager.h"
 #include "flow/UIManager.h"
-#include "platform/app.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
 
 UV_REGISTER_COMPONENT(MainMenuManager);
 

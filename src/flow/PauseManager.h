@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/ui/ui.h"
 
 class PauseManager : public uv::Component {
 public:

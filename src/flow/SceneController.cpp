@@ -4,11 +4,11 @@
 #include <exception>
 
 #include "flow/ProgressBar.h"
-#include "platform/animation.h"
-#include "platform/content_error.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/animation/animation.h"
+#include "platform/content/content_error.h"
+#include "platform/core/log.h"
+#include "platform/content/resources.h"
+#include "platform/core/world.h"
 #include "vocabulary/GameVocabulary.h"
 
 UV_REGISTER_COMPONENT(SceneController);

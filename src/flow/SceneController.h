@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/scenes.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/scenes/scenes.h"
 
 class ProgressBar;
 namespace uv {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "flow/Arguments.h"
-#include "platform/fields.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/random.h"
-#include "platform/routine.h"
+#include "platform/content/fields.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/routine.h"
 
 class ScriptsTools {
 public:

@@ -2,8 +2,8 @@
 // Base of the game's long-lived services: one current instance per class, reached through the
 // static `current`. The first instance to run `init` becomes current; a later one destroys itself
 // (the component only, not its object).
-#include "platform/component.h"
-#include "platform/world.h"
+#include "platform/core/component.h"
+#include "platform/core/world.h"
 
 template <class T>
 class SingletonManager : public uv::Component {

@@ -1,7 +1,7 @@
 #include "flow/StartSceneAditive.h"
 
-#include "platform/scenes.h"
-#include "platform/world.h"
+#include "platform/scenes/scenes.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(StartSceneAditive);
 

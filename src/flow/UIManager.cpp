@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(UIManager);
 

@@ -5,10 +5,10 @@
 // so the action map sees it like a real stick. Letting go puts the knob back and writes (0, 0).
 #include <string>
 
-#include "platform/component.h"
-#include "platform/fields.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/content/fields.h"
+#include "platform/core/math.h"
+#include "platform/ui/ui.h"
 
 class CustomJoystick : public uv::Component,
                        public uv::PointerDownHandler,

@@ -2,8 +2,8 @@
 
 #include "flow/GameManager.h"
 
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "platform/content/registry.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(InputManager);
 

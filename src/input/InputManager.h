@@ -14,8 +14,8 @@
 #include "flow/SingletonManager.h"
 #include "input/InputMapping.h"
 #include "input/UINavigator.h"
-#include "platform/event.h"
-#include "platform/math.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
 
 class InputManager : public SingletonManager<InputManager> {
 public:

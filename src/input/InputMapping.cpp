@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/content_error.h"
+#include "platform/content/content_error.h"
 
 namespace {
 

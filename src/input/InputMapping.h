@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/input.h"
+#include "platform/core/event.h"
+#include "platform/input/input.h"
 
 namespace uv {
 class World;

@@ -2,7 +2,7 @@
 
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 
 UV_REGISTER_COMPONENT(InputStickAdapter);
 

@@ -3,9 +3,9 @@
 // this object (or below it) reports goes to GetInput, which hands it to the input manager
 // (InputManager::ReportTouchMove). The player controller listens to InputManager::OnTouchMove and
 // keeps the value as its touch-movement vector.
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
 
 class TouchJoystick;
 

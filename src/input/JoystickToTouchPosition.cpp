@@ -1,7 +1,7 @@
 #include "input/JoystickToTouchPosition.h"
 
 #include "input/TouchJoystick.h"
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 
 UV_REGISTER_COMPONENT(JoystickToTouchPosition);
 

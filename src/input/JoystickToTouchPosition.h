@@ -2,8 +2,8 @@
 // The touch area of the floating joystick: a finger coming down anywhere on it moves the joystick
 // (`Joystick`) under the finger and hands the touch to the joystick's stick, so the stick starts
 // centred under the finger. Release and drags are handed on as well.
-#include "platform/component.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui.h"
 
 class TouchJoystick;
 

@@ -1,8 +1,8 @@
 #include "input/OnScreenButton.h"
 
-#include "platform/input.h"
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "platform/input/input.h"
+#include "platform/content/registry.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(OnScreenButton);
 

@@ -3,9 +3,9 @@
 // "<Gamepad>/buttonSouth") while a finger holds it, so the action map sees it like a real pad.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/fields.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/content/fields.h"
+#include "platform/ui/ui.h"
 
 class OnScreenButton : public uv::Component, public uv::PointerDownHandler, public uv::PointerUpHandler {
 public:

@@ -1,6 +1,6 @@
 #include "input/TouchJoystick.h"
 
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 
 UV_REGISTER_COMPONENT(TouchJoystick);
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "input/InputMapping.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 using uv::input::CallbackContext;
 using uv::ui::MoveDirection;

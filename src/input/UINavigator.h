@@ -10,11 +10,11 @@
 // the focus, and without a focus canvas it never moves anything.
 #include <optional>
 
-#include "platform/event.h"
-#include "platform/handle.h"
-#include "platform/input.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "platform/core/event.h"
+#include "platform/core/handle.h"
+#include "platform/input/input.h"
+#include "platform/core/math.h"
+#include "platform/ui/ui.h"
 
 class InputMapping;
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/animation.h"
-#include "platform/feedback.h"
-#include "platform/registry.h"
-#include "platform/render.h"
-#include "platform/resources.h"
+#include "platform/animation/animation.h"
+#include "platform/animation/feedback.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
+#include "platform/content/resources.h"
 #include "vocabulary/GameVocabulary.h"
 
 class BulletStats : public uv::Asset {

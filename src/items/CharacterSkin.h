@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/animation.h"
-#include "platform/registry.h"
-#include "platform/render.h"
-#include "platform/resources.h"
+#include "platform/animation/animation.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
+#include "platform/content/resources.h"
 
 class CharacterSkin : public uv::Asset {
 public:

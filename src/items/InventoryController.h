@@ -2,8 +2,8 @@
 // Base of the screens that show slot arrays: the player's inventory, the store and the storage.
 // Slot widgets talk to their screen through it.
 #include "items/Iinventory.h"
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 class InventoryController : public uv::Component {
 public:

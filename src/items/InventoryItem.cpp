@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 InventoryItem::InventoryItem(uv::AssetRef<Item> i, int32_t ind) : InventoryItem(std::move(i), ind, 1) {}
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "items/Item.h"
-#include "platform/resources.h"
+#include "platform/content/resources.h"
 
 class InventoryItem {
 public:

@@ -7,9 +7,9 @@
 #include "flow/Arguments.h"
 #include "flow/GameManager.h"
 #include "flow/ScriptsTools.h"
-#include "platform/content_error.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/content/content_error.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(InventoryManager);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "items/InventoryManager.h"
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/core/log.h"
+#include "platform/content/registry.h"
 
 UV_REGISTER_COMPONENT(InventoryPlayer);
 

@@ -5,7 +5,7 @@
 // The drawing side (InventoryUIController and its slot widgets) is still to come: until then
 // OnEndDrag and UpdateSlots have no screen to work on and only say so in the log.
 #include "items/InventoryController.h"
-#include "platform/handle.h"
+#include "platform/core/handle.h"
 
 class InventoryPlayer : public InventoryController {
 public:

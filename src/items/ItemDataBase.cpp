@@ -1,6 +1,6 @@
 #include "items/ItemDataBase.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 UV_REGISTER_COMPONENT(ItemDataBase);
 

@@ -12,8 +12,8 @@
 #include "items/Item.h"
 #include "items/PlayerPets.h"
 #include "items/Ulti.h"
-#include "platform/registry.h"
-#include "platform/resources.h"
+#include "platform/content/registry.h"
+#include "platform/content/resources.h"
 
 class ItemDataBase : public SingletonManager<ItemDataBase> {
 public:

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "items/InventoryItem.h"
-#include "platform/event.h"
-#include "platform/fields.h"
+#include "platform/core/event.h"
+#include "platform/content/fields.h"
 
 class ItemEvent {
 public:

@@ -1,6 +1,6 @@
 #include "items/OresRock.h"
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 uv::AssetRef<uv::AnimationSet> OresRock::GetAnimations() const
 {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/registry.h"
-#include "platform/render.h"
-#include "platform/resources.h"
+#include "platform/animation/animation.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
+#include "platform/content/resources.h"
 #include "vocabulary/GameVocabulary.h"
 
 class OresRock : public uv::Asset {

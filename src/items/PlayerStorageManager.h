@@ -7,7 +7,7 @@
 
 #include "flow/SingletonManager.h"
 #include "items/InventoryItem.h"
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 
 class PlayerStorageManager : public SingletonManager<PlayerStorageManager> {
 public:

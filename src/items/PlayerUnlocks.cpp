@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 UV_REGISTER_COMPONENT(PlayerUnlocks);
 

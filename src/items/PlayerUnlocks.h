@@ -8,8 +8,8 @@
 #include "items/CharacterSkin.h"
 #include "items/PlayerPets.h"
 #include "items/Ulti.h"
-#include "platform/registry.h"
-#include "platform/resources.h"
+#include "platform/content/registry.h"
+#include "platform/content/resources.h"
 
 class PlayerUnlocks : public SingletonManager<PlayerUnlocks> {
 public:

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/render.h"
-#include "platform/resources.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
+#include "platform/content/resources.h"
 #include "vocabulary/GameVocabulary.h"
 
 class Ulti : public uv::Asset {

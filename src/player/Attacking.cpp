@@ -4,9 +4,9 @@
 
 #include "flow/ScriptsTools.h"
 #include "input/InputManager.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
 #include "player/Facing.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHud.h"

@@ -1,10 +1,10 @@
 // The attacking state's routines: a melee swing, a shot, the reload and the pacing between them.
 #include <string>
 
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
+#include "platform/core/world.h"
 #include "player/Attacking.h"
 #include "player/BulletObject.h"
 #include "player/BulletsPool.h"

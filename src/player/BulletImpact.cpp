@@ -1,7 +1,7 @@
 #include "player/BulletImpact.h"
 
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "platform/content/registry.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(BulletImpact);
 

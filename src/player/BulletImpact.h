@@ -1,6 +1,6 @@
 #pragma once
 // The little effect left where a bullet stops: it shows for a moment and then removes its object.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class BulletImpact : public uv::Component {
 public:

@@ -1,8 +1,8 @@
 #include "player/BulletsPool.h"
 
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/content/registry.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(BulletsPool);
 

@@ -1,7 +1,7 @@
 // The states that hold the player still while a screen is open: inventory, pause and store.
 #include "input/InputManager.h"
-#include "platform/animation.h"
-#include "platform/log.h"
+#include "platform/animation/animation.h"
+#include "platform/core/log.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInventory.h"
 #include "player/PlayerManager.h"

@@ -1,5 +1,5 @@
 #pragma once
 // Marks a dash damage area of the player; whoever it touches decides the damage.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class DashDamage : public uv::Component {};

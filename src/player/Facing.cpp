@@ -1,6 +1,6 @@
 #include "player/Facing.h"
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace {
 constexpr uv::Vec2 kRight{1, 1};

@@ -1,7 +1,7 @@
 #pragma once
 // Which way the player and the gun in hand face: the player's sprite flips left or right with its
 // horizontal scale, and the gun's pivot flips upside down with it so that the gun stays upright.
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace uv {
 class Object;

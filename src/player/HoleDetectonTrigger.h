@@ -1,8 +1,8 @@
 #pragma once
 // A trigger area that reports holes: when a collider tagged "Tiles/Hole" enters it, its hook runs
 // (in content usually wired to the player's FallMovement).
-#include "platform/component.h"
-#include "platform/event.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
 
 class HoleDetectonTrigger : public uv::Component {
 public:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 #include "player/PlayerManager.h"
 
 UV_REGISTER_COMPONENT(HudCoins);

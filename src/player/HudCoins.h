@@ -2,9 +2,9 @@
 // The purse on the HUD: the player's gold and galactic coins, refreshed when they change.
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/ui/ui.h"
 
 class HudCoins : public uv::Component {
 public:

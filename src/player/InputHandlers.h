@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/input.h"
+#include "platform/core/event.h"
+#include "platform/input/input.h"
 
 class InputMapping;
 

@@ -1,9 +1,9 @@
 #include "player/Minning.h"
 
 #include "input/InputManager.h"
-#include "platform/animation.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/animation/animation.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerMovement.h"

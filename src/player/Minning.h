@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "items/Pickaxe.h"
-#include "platform/feedback.h"
-#include "platform/handle.h"
-#include "platform/input.h"
-#include "platform/resources.h"
-#include "platform/routine.h"
+#include "platform/animation/feedback.h"
+#include "platform/core/handle.h"
+#include "platform/input/input.h"
+#include "platform/content/resources.h"
+#include "platform/core/routine.h"
 #include "player/IPlayerState.h"
 #include "player/InputHandlers.h"
 #include "player/PlayerAtckArea.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "items/InventoryManager.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHud.h"
 #include "player/PlayerManager.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The hit reaction. The player's stats put the player here when a hit is accepted and take it back
 // to movement after half of the invincibility time; no input is handled meanwhile.
-#include "platform/feedback.h"
-#include "platform/handle.h"
+#include "platform/animation/feedback.h"
+#include "platform/core/handle.h"
 #include "player/IPlayerState.h"
 
 class PlayerDamage : public IPlayerState {

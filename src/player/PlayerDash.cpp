@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/animation.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/animation/animation.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 

@@ -2,9 +2,9 @@
 // The dash: an impulse along the aim, on the dash layer so the player passes through what the dash
 // passes, protected from damage until a moment after it ends, with the dash damage area of the
 // tool in hand; the next dash is allowed after a cooldown counted from the start.
-#include "platform/feedback.h"
-#include "platform/handle.h"
-#include "platform/routine.h"
+#include "platform/animation/feedback.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
 #include "player/IPlayerState.h"
 
 class PlayerDash : public IPlayerState {

@@ -1,8 +1,8 @@
 #pragma once
 // The death state: the death animation and effect. Nothing leaves it but a scene change; the death
 // screen follows from the player's stats three seconds after the death.
-#include "platform/feedback.h"
-#include "platform/handle.h"
+#include "platform/animation/feedback.h"
+#include "platform/core/handle.h"
 #include "player/IPlayerState.h"
 
 class PlayerDeath : public IPlayerState {

@@ -1,9 +1,9 @@
 #pragma once
 // Falling into a hole: the player slides a short way on along its movement, no longer blocked by
 // anything, and dies when the slide reaches its end.
-#include "platform/feedback.h"
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "platform/animation/feedback.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "player/IPlayerState.h"
 
 namespace uv {

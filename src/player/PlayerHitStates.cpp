@@ -1,9 +1,9 @@
 // The damage, death and fall states.
 #include <algorithm>
 
-#include "platform/animation.h"
-#include "platform/physics.h"
-#include "platform/world.h"
+#include "platform/animation/animation.h"
+#include "platform/physics/physics.h"
+#include "platform/core/world.h"
 #include "player/PlayerController.h"
 #include "player/PlayerDamage.h"
 #include "player/PlayerDeath.h"

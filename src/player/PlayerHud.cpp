@@ -6,8 +6,8 @@
 
 #include "flow/ScriptsTools.h"
 #include "items/RangeWeapon.h"
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "platform/content/registry.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(PlayerHud);
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/feedback.h"
-#include "platform/handle.h"
-#include "platform/resources.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/animation/feedback.h"
+#include "platform/core/handle.h"
+#include "platform/content/resources.h"
+#include "platform/core/routine.h"
+#include "platform/ui/ui.h"
 
 class RangeWeapon;
 

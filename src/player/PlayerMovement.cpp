@@ -3,9 +3,9 @@
 #include <string>
 
 #include "input/InputManager.h"
-#include "platform/animation.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/animation/animation.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "player/Facing.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"

@@ -4,8 +4,8 @@
 // run and idle animations with random variation, and routes the gameplay inputs to the
 // controller's state changes. The walking itself (mapping, body step, animation cycle) is the
 // WalkCycle it shares with the base.
-#include "platform/handle.h"
-#include "platform/input.h"
+#include "platform/core/handle.h"
+#include "platform/input/input.h"
 #include "player/IPlayerState.h"
 #include "player/WalkCycle.h"
 

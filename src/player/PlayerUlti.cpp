@@ -1,6 +1,6 @@
 #include "player/PlayerUlti.h"
 
-#include "platform/animation.h"
+#include "platform/animation/animation.h"
 #include "player/PlayerController.h"
 
 void PlayerUlti::OnEnterState(PlayerController& controller)

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace WeaponVisuals {
 

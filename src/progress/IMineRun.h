@@ -4,7 +4,7 @@
 // manager provides it while its scene is loaded.
 #include <cstdint>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 class IMineRun {
 public:

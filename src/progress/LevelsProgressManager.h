@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "flow/SingletonManager.h"
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 
 class LevelsProgressManager : public SingletonManager<LevelsProgressManager> {
 public:

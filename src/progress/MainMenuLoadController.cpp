@@ -3,8 +3,8 @@
 #include <string>
 
 #include "flow/ChangeScene.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "progress/GameSaving.h"
 #include "progress/MineProgressState.h"
 

@@ -2,10 +2,10 @@
 // The main menu's way into play with the save: it loads the save when the menu shows, offers to
 // resume an interrupted mine run (the panel MineProgressCanvas), and starts a new game after
 // asking, when a save would be overwritten.
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/ui/ui.h"
 #include "vocabulary/GameVocabulary.h"
 
 class ChangeScene;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "progress/IMineRun.h"
 
 UV_REGISTER_COMPONENT(MineProgressState);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "flow/SingletonManager.h"
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 
 class SessionData : public SingletonManager<SessionData> {
 public:

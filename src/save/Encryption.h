@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/crypto.h"
+#include "platform/content/crypto.h"
 #include "save/Result.h"
 
 namespace Corvanel::Save {

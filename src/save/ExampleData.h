@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "save/SaveData.h"
 
 namespace Corvanel::Save {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/files.h"
-#include "platform/prefs.h"
+#include "platform/content/files.h"
+#include "platform/content/prefs.h"
 #include "save/SaveDataPreferences.h"
 #include "save/SaveFile.h"
 

@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "save/OrderedMap.h"
 #include "save/Record.h"
 #include "save/RecordReader.h"

@@ -1,13 +1,13 @@
 #include "save/SaveDataPreferences.h"
 
-#include "platform/packaged.h"
+#include "platform/content/packaged.h"
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/content/files.h"
+#include "platform/core/log.h"
 #include "save/RecordReader.h"
 
 namespace Corvanel::Save {

@@ -1,6 +1,6 @@
 #include "save/SaveFile.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "save/Encryption.h"
 #include "save/JsonText.h"
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/content/files.h"
 #include "save/JsonText.h"
 #include "save/SaveDataPreferences.h"
 #include "save/SaveFile.h"

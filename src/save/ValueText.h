@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 #include "save/Status.h"
 
 namespace Corvanel::Save {

@@ -2,7 +2,7 @@
 // The saved snapshot of the mine run: the same eight values as MineProgressState.
 #include <cstdint>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 #include "vocabulary/GameVocabulary.h"
 
 struct MineState {

@@ -1,6 +1,6 @@
 #include "savegame/SaveGameButtons.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "savegame/SaveGameManager.h"
 
 UV_REGISTER_COMPONENT(SaveGameButtons);

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "flow/SingletonManager.h"
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 #include "save/SaveData.h"
 #include "savegame/InventorySaveData.h"
 #include "savegame/MineState.h"

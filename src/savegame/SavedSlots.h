@@ -9,8 +9,8 @@
 #include "items/InventoryItem.h"
 #include "items/Iinventory.h"
 #include "items/ItemDataBase.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/core/log.h"
+#include "platform/content/resources.h"
 #include "savegame/ItemInfo.h"
 
 namespace SavedSlots {

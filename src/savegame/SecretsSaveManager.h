@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 
 class SecretsSaveManager : public uv::Asset {
 public:

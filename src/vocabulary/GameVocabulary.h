@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/enum_names.h"
+#include "platform/content/enum_names.h"
 
 /// Build index of each scene. There is no scene 7.
 enum class ScenesIndex : int32_t {

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the player can target and hurt like an enemy (the mine's enemies and the bosses), as
 // the player's targeting, the floor's enemy list, bombs and turrets see it.
-#include "platform/handle.h"
+#include "platform/core/handle.h"
 
 class IEnemyEntity {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The floor the player is on, as the player's targeting sees it: it finds the closest enemy to
 // aim at and marks it as the target.
-#include "platform/math.h"
+#include "platform/core/math.h"
 #include "vocabulary/IEnemyEntity.h"
 
 class IEnemyFloor {

@@ -1,8 +1,8 @@
 #include "world/ActiveAndDeactiveObjects.h"
 
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/render.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 #include "vocabulary/GameVocabulary.h"
 #include "world/OreController.h"
 

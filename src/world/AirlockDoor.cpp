@@ -1,6 +1,6 @@
 #include "world/AirlockDoor.h"
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 UV_REGISTER_COMPONENT(AirlockDoor);
 

@@ -1,7 +1,7 @@
 #include "world/AnimatedImage.h"
 
-#include "platform/animation.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/ui/ui.h"
 
 UV_REGISTER_COMPONENT(AnimatedImage);
 

@@ -1,7 +1,7 @@
 #include "world/CameraFollow.h"
 
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(CameraFollow);
 

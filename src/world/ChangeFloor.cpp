@@ -1,7 +1,7 @@
 #include "world/ChangeFloor.h"
 
 #include "flow/ScriptsTools.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "player/PlayerManager.h"
 #include "vocabulary/GameVocabulary.h"
 #include "world/BiomeManager.h"

@@ -1,6 +1,6 @@
 #include "world/ChestController.h"
 
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 #include "world/InteractuableElement.h"
 
 UV_REGISTER_COMPONENT(ChestController);

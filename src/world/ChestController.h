@@ -2,11 +2,11 @@
 // A chest of the mine. The player opens it through its interactable element (the use button);
 // it opens once, playing "Chest_Open", and that animation calls DropLoot at the moment the lid is
 // up, which spawns a roll of the chest's drop table at the chest.
-#include "platform/animation.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/resources.h"
+#include "platform/animation/animation.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/content/resources.h"
 #include "world/Drops.h"
 
 class ChestController : public uv::Component {

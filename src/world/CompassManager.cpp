@@ -1,7 +1,7 @@
 #include "world/CompassManager.h"
 
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "player/PlayerController.h"
 #include "world/PlayerUse.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "flow/SingletonManager.h"
-#include "platform/animation.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/resources.h"
+#include "platform/animation/animation.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/content/resources.h"
 
 class CompassManager : public SingletonManager<CompassManager> {
 public:

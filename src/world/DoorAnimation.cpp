@@ -5,9 +5,9 @@
 #include <limits>
 #include <utility>
 
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(DoorAnimation);
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/render.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
 
 class DoorAnimation : public uv::Component {
 public:

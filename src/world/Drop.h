@@ -3,9 +3,9 @@
 // rolls and the count drawn for it.
 #include <cstdint>
 
-#include "platform/fields.h"
-#include "platform/math.h"
-#include "platform/resources.h"
+#include "platform/content/fields.h"
+#include "platform/core/math.h"
+#include "platform/content/resources.h"
 
 class Drop {
 public:

@@ -1,6 +1,6 @@
 #include "world/FloorArea.h"
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "vocabulary/GameVocabulary.h"
 #include "world/FloorsManager.h"
 #include "world/PlayerFloor.h"

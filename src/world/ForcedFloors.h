@@ -2,8 +2,8 @@
 // A floor with a fixed place in a biome's run (a checkpoint or a special floor).
 #include <cstdint>
 
-#include "platform/fields.h"
-#include "platform/handle.h"
+#include "platform/content/fields.h"
+#include "platform/core/handle.h"
 #include "world/FloorsManager.h"
 
 struct ForcedFloors {

@@ -1,6 +1,6 @@
 #include "world/InteractuableElement.h"
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "vocabulary/GameVocabulary.h"
 
 UV_REGISTER_COMPONENT(InteractuableElement);

@@ -2,7 +2,7 @@
 // The result of one drop: the template to spawn and the units the spawned item carries.
 #include <cstdint>
 
-#include "platform/resources.h"
+#include "platform/content/resources.h"
 
 struct ItemDropObject {
     uv::TemplateRef _object;

@@ -4,9 +4,9 @@
 
 #include "items/Ammo.h"
 #include "items/Coins.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
 #include "vocabulary/GameVocabulary.h"
 #include "world/LerpItem.h"
 

@@ -1,7 +1,7 @@
 #include "world/LadderClosness.h"
 
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
 #include "player/PlayerController.h"
 #include "vocabulary/GameVocabulary.h"
 #include "world/PlayerUse.h"

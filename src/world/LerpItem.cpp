@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(LerpItem);
 

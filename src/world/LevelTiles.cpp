@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(LevelTiles);
 

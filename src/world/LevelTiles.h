@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "flow/SingletonManager.h"
-#include "platform/handle.h"
-#include "platform/registry.h"
-#include "platform/tilemap.h"
+#include "platform/core/handle.h"
+#include "platform/content/registry.h"
+#include "platform/tilemap/tilemap.h"
 
 class LevelTiles : public SingletonManager<LevelTiles> {
 public:

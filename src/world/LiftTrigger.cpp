@@ -1,8 +1,8 @@
 #include "world/LiftTrigger.h"
 
 #include "flow/UIManager.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
 #include "player/PlayerController.h"
 #include "vocabulary/GameVocabulary.h"
 

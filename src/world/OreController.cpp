@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "items/Pickaxe.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "player/IDamageSource.h"
 #include "player/PlayerAtckArea.h"
 #include "player/PlayerController.h"

@@ -10,16 +10,16 @@
 #include <string>
 
 #include "items/OresRock.h"
-#include "platform/animation.h"
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/feedback.h"
-#include "platform/handle.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/render.h"
-#include "platform/resources.h"
-#include "platform/routine.h"
+#include "platform/animation/animation.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/animation/feedback.h"
+#include "platform/core/handle.h"
+#include "platform/physics/physics.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
+#include "platform/content/resources.h"
+#include "platform/core/routine.h"
 
 class Pickaxe;
 

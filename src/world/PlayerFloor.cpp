@@ -1,6 +1,6 @@
 #include "world/PlayerFloor.h"
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "world/FloorsManager.h"

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "flow/UIManager.h"
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 

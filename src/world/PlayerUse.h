@@ -4,8 +4,8 @@
 // them, and take both back when the player leaves.
 #include <functional>
 
-#include "platform/event.h"
-#include "platform/handle.h"
+#include "platform/core/event.h"
+#include "platform/core/handle.h"
 
 class PlayerController;
 

@@ -4,8 +4,8 @@
 // what was reached before.
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/content/registry.h"
 
 class SetLastFloor : public uv::Component {
 public:

@@ -1,6 +1,6 @@
 #include "world/TriggerEvent.h"
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 UV_REGISTER_COMPONENT(TriggerEvent);
 

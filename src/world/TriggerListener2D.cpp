@@ -1,6 +1,6 @@
 #include "world/TriggerListener2D.h"
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 UV_REGISTER_COMPONENT(TriggerListener2D);
 

@@ -1,6 +1,6 @@
 #include "world/UseButtonShown.h"
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "world/PlayerUse.h"
 
 UV_REGISTER_COMPONENT(UseButtonShown);

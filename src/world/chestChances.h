@@ -1,7 +1,7 @@
 #pragma once
 // One chest a chest spawner may place, with its weight.
-#include "platform/fields.h"
-#include "platform/resources.h"
+#include "platform/content/fields.h"
+#include "platform/content/resources.h"
 
 struct chestChances {
     /// The chest's template; an entry without one places nothing when picked.

@@ -5,7 +5,7 @@
 
 #include "enemies/EnemyController.h"
 #include "items/Pickaxe.h"
-#include "platform/resources.h"
+#include "platform/content/resources.h"
 #include "support/world_fixture.h"
 #include "world/BiomeManager.h"
 #include "world/ChestController.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/content_error.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/content/content_error.h"
+#include "platform/content/resources.h"
+#include "platform/ui/ui.h"
 #include "support/world_fixture.h"
 #include "vocabulary/GameVocabulary.h"
 

@@ -8,7 +8,7 @@
 #include "BaseTestSupport.h"
 #include "base/MainBaseManager.h"
 #include "base/TurnOffUIController.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "player/PlayerHud.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "base/BiomeFloorSelector.h"
 #include "base/ConfirmationPanelController.h"
 #include "flow/ChangeScene.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "base/ConfirmationPanelController.h"
 #include "base/MainBaseManager.h"
 #include "flow/ChangeScene.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "world/PlayerUse.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "WindowShot.h"
 #include "demo/DemoMover.h"
 #include "demo/DemoZone.h"
-#include "platform/feedback.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/animation/feedback.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "WindowShot.h"
 #include "flow/UIManager.h"
-#include "platform/input.h"
-#include "platform/physics.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHud.h"
 #include "player/PlayerManager.h"

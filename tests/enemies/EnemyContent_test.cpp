@@ -11,7 +11,7 @@
 #include "enemies/EnemyDashDamage.h"
 #include "enemies/SpawnBall.h"
 #include "enemies/Trail.h"
-#include "platform/feedback.h"
+#include "platform/animation/feedback.h"
 #include "world/Drops.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "items/Pickaxe.h"
 #include "player/BulletObject.h"
 #include "player/PlayerAtckArea.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 using uv::Vec2;
 

@@ -8,7 +8,7 @@
 #include "enemies/EnemyChase.h"
 #include "enemies/EnemyHealthBar.h"
 #include "enemies/EnemyReturnToOrigin.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 using uv::Vec2;
 

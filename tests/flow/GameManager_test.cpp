@@ -10,8 +10,8 @@
 #include "flow/DontDestroyOnLoad.h"
 #include "flow/SingletonManager.h"
 #include "flow/UIManager.h"
-#include "platform/content_error.h"
-#include "platform/log.h"
+#include "platform/content/content_error.h"
+#include "platform/core/log.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "flow/UIManager.h"
-#include "platform/app.h"
-#include "platform/audio.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/core/app.h"
+#include "platform/audio/audio.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "support/world_fixture.h"
 
 namespace {

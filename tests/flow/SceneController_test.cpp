@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "flow/ProgressBar.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "scene_change_fixture.h"
 
 UV_REGISTER_COMPONENT(FlowProbe);

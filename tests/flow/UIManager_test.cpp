@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui.h"
 #include "support/test_folder.h"
 #include "support/world_fixture.h"
 

@@ -13,9 +13,9 @@
 
 #include "flow/ProgressBar.h"
 #include "flow/SceneController.h"
-#include "platform/animation.h"
-#include "platform/registry.h"
-#include "platform/scenes.h"
+#include "platform/animation/animation.h"
+#include "platform/content/registry.h"
+#include "platform/scenes/scenes.h"
 #include "support/test_folder.h"
 #include "support/world_fixture.h"
 

@@ -9,8 +9,8 @@
 #include "input/CustomJoystick.h"
 #include "input/OnScreenButton.h"
 #include "input/TouchJoystick.h"
-#include "platform/content_error.h"
-#include "platform/ui.h"
+#include "platform/content/content_error.h"
+#include "platform/ui/ui.h"
 #include "support/test_folder.h"
 #include "support/world_fixture.h"
 

@@ -8,8 +8,8 @@
 #include "flow/UIManager.h"
 #include "input/InputManager.h"
 #include "input/InputMapping.h"
-#include "platform/content_error.h"
-#include "platform/input.h"
+#include "platform/content/content_error.h"
+#include "platform/input/input.h"
 #include "support/world_fixture.h"
 
 using uv::Vec2;

@@ -8,9 +8,9 @@
 #include "input/InputManager.h"
 #include "input/OnScreenButton.h"
 #include "input/TouchJoystick.h"
-#include "platform/input.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/input/input.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "support/world_fixture.h"
 
 using uv::Vec2;

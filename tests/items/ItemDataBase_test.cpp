@@ -10,7 +10,7 @@
 #include <string>
 
 #include "items/OreItem.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "items/PlayerPets.h"
 #include "items/RangeWeapon.h"
 #include "items/Weapon.h"
-#include "platform/fields.h"
-#include "platform/random.h"
+#include "platform/content/fields.h"
+#include "platform/core/random.h"
 #include "support/world_fixture.h"
 
 namespace {

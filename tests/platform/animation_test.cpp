@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/render.h"
+#include "platform/animation/animation.h"
+#include "platform/core/log.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
 #include "support/world_fixture.h"
 
 namespace {

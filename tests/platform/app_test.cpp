@@ -1,14 +1,14 @@
 // Application facilities: only web addresses reach the browser, quality levels with their change
 // event, the target frame rate and quit on the world, and the full collection releasing caches.
-#include "platform/app.h"
+#include "platform/core/app.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Audio without a device: the exposed mixer levels, their mapping to SDL_mixer volumes, the record
 // of clips played, the AudioSource component from content, and broken sound content.
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/packaged.h"
-#include "platform/resources.h"
+#include "platform/core/log.h"
+#include "platform/content/packaged.h"
+#include "platform/content/resources.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/content/registry.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The game's random generator: range ends, spread, seeding and identifiers.
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // AES-128-CBC with PKCS#7: the standard's test vector, every padding length, and the strict check
 // of the padding on the way back.
-#include "platform/crypto.h"
+#include "platform/content/crypto.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

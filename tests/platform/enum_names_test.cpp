@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/fields.h"
+#include "platform/content/fields.h"
 #include "support/world_fixture.h"
 
 namespace {

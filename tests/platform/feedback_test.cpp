@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/feedback.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/render.h"
+#include "platform/animation/feedback.h"
+#include "platform/core/log.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
 #include "support/world_fixture.h"
 
 namespace {

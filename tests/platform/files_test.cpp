@@ -1,5 +1,5 @@
 // Files of the player's machine: where data lives, whole-file reads, and the atomic write.
-#include "platform/files.h"
+#include "platform/content/files.h"
 #include "support/test_folder.h"
 
 #include <gtest/gtest.h>

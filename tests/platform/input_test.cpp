@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/content_error.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/content/content_error.h"
+#include "platform/input/input.h"
+#include "platform/core/log.h"
 #include "support/world_fixture.h"
 
 namespace in = uv::input;

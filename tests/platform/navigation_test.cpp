@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/navigation.h"
-#include "platform/physics.h"
-#include "platform/tilemap.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/tilemap/tilemap.h"
 #include "support/world_fixture.h"
 
 namespace {

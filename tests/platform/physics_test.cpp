@@ -1,7 +1,7 @@
 // Physics: trigger and collision calls for both parties, colliders leaving the simulation, layers
 // and the collision matrix file, ray casts and overlap queries with masks, colliders on children,
 // body movement, and the components' content forms.
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/content_error.h"
-#include "platform/packaged.h"
-#include "platform/registry.h"
+#include "platform/content/content_error.h"
+#include "platform/content/packaged.h"
+#include "platform/content/registry.h"
 #include "support/test_folder.h"
 #include "support/world_fixture.h"
 

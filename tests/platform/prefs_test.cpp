@@ -1,5 +1,5 @@
 // The preference store: typed values, saving, and a damaged prefs.json.
-#include "platform/prefs.h"
+#include "platform/content/prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/content/files.h"
 #include "support/test_folder.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace {
 

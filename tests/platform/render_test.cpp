@@ -1,6 +1,6 @@
 // Sprites and cameras: drawing order, drawn sizes, the main camera among rigs, the pixel-perfect
 // view, content checks, and (under Xvfb) a real window's screenshot checked pixel by pixel.
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/tilemap.h"
-#include "platform/window.h"
+#include "platform/core/log.h"
+#include "platform/content/resources.h"
+#include "platform/tilemap/tilemap.h"
+#include "platform/render/window.h"
 #include "support/world_fixture.h"
 
 namespace {

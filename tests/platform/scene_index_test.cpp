@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/content_error.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/scenes.h"
+#include "platform/content/content_error.h"
+#include "platform/core/log.h"
+#include "platform/content/resources.h"
+#include "platform/scenes/scenes.h"
 #include "support/test_folder.h"
 #include "support/world_fixture.h"
 

@@ -1,7 +1,7 @@
 // Scene management: asynchronous loads spread over frames, held activation, unloads over frames,
 // single loads that replace the other scenes but not persistent objects, loads by build index and
 // by name, and broken or unknown scenes that leave the game where it was.
-#include "platform/scenes.h"
+#include "platform/scenes/scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/core/log.h"
+#include "platform/content/registry.h"
 #include "support/world_fixture.h"
 
 namespace {

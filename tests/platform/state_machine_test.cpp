@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/state_machine.h"
+#include "platform/core/log.h"
+#include "platform/core/state_machine.h"
 #include "support/world_fixture.h"
 
 namespace {

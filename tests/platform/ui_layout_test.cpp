@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "support/ui_rect.h"
 #include "support/world_fixture.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/content/registry.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "support/test_folder.h"
 #include "support/ui_rect.h"
 #include "support/world_fixture.h"

@@ -11,8 +11,8 @@
 #include "items/InventoryManager.h"
 #include "items/Pickaxe.h"
 #include "items/Weapon.h"
-#include "platform/animation.h"
-#include "platform/log.h"
+#include "platform/animation/animation.h"
+#include "platform/core/log.h"
 #include "player/PlayerHud.h"
 
 using uv::Vec2;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PlayerTestSupport.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace {
 

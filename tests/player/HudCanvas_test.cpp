@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "support/world_fixture.h"
 
 namespace {

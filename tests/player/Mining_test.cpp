@@ -12,8 +12,8 @@
 #include "PlayerTestSupport.h"
 #include "items/InventoryManager.h"
 #include "items/Pickaxe.h"
-#include "platform/animation.h"
-#include "platform/resources.h"
+#include "platform/animation/animation.h"
+#include "platform/content/resources.h"
 #include "player/PlayerAtckArea.h"
 #include "player/PlayerMovement.h"
 

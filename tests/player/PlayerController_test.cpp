@@ -7,7 +7,7 @@
 
 #include "PlayerTestSupport.h"
 #include "flow/UIManager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "player/IDamageSource.h"
 #include "player/IPlayerState.h"
 

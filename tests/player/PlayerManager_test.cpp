@@ -12,7 +12,7 @@
 #include "flow/PauseManager.h"
 #include "flow/UIManager.h"
 #include "items/PlayerPets.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "player/PlayerHud.h"
 #include "progress/SessionData.h"
 

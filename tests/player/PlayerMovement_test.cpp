@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "PlayerTestSupport.h"
-#include "platform/animation.h"
+#include "platform/animation/animation.h"
 
 using uv::Vec2;
 using uv::input::GamepadStick;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "input/InputManager.h"
-#include "platform/input.h"
-#include "platform/physics.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "support/world_fixture.h"

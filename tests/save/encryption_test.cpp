@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "save/SaveData.h"
 #include "save/SaveFile.h"
 #include "save/save_test_support.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/prefs.h"
+#include "platform/content/prefs.h"
 #include "save/Encryption.h"
 #include "save/SaveData.h"
 #include "save/save_test_support.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "save/ExampleData.h"
 
 #include <filesystem>
 
-#include "platform/input.h"
-#include "platform/world.h"
+#include "platform/input/input.h"
+#include "platform/core/world.h"
 #include "save/SaveData.h"
 #include "save/SaveDataPreferences.h"
 #include "save/save_test_support.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/content/files.h"
+#include "platform/core/log.h"
 #include "save/SaveData.h"
 #include "save/save_test_support.h"
 

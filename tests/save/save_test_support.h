@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/prefs.h"
+#include "platform/content/files.h"
+#include "platform/content/prefs.h"
 #include "save/SaveDataPreferences.h"
 
 namespace savetest {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "progress/GameSaving.h"
 #include "save_game_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "save_game_fixture.h"
 
 namespace savegametest {

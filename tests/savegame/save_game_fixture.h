@@ -17,7 +17,7 @@
 #include "items/PlayerStorageManager.h"
 #include "items/PlayerUnlocks.h"
 #include "items/Weapon.h"
-#include "platform/files.h"
+#include "platform/content/files.h"
 #include "progress/LevelsProgressManager.h"
 #include "progress/MineProgressState.h"
 #include "progress/SessionData.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/packaged.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/content/packaged.h"
+#include "platform/core/random.h"
+#include "platform/content/resources.h"
+#include "platform/core/world.h"
 
 class WorldTest : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fields.h"
+#include "platform/content/fields.h"
 #include "vocabulary/GameVocabulary.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The interface parts of the mine: the compass inside a canvas and the floor transition.
 #include <gtest/gtest.h>
 
-#include "platform/animation.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/ui/ui.h"
 #include "support/world_fixture.h"
 #include "world/CompassManager.h"
 

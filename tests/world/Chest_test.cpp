@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "MineTestSupport.h"
-#include "platform/animation.h"
-#include "platform/log.h"
+#include "platform/animation/animation.h"
+#include "platform/core/log.h"
 #include "world/Drops.h"
 #include "world/chestSpawner.h"
 

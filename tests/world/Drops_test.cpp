@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "MineTestSupport.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "support/world_fixture.h"
 #include "world/ItemObject.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/tilemap.h"
+#include "platform/core/log.h"
+#include "platform/tilemap/tilemap.h"
 #include "world/BiomeTestSupport.h"
 #include "world/LadderController.h"
 #include "world/LevelTiles.h"

@@ -11,7 +11,7 @@
 
 #include "MineTestSupport.h"
 #include "items/OreItem.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "world/LerpItem.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/log.h"
+#include "platform/animation/animation.h"
+#include "platform/core/log.h"
 #include "world/BiomeTestSupport.h"
 #include "world/CompassManager.h"
 #include "world/LadderClosness.h"

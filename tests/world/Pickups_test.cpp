@@ -7,7 +7,7 @@
 #include "MineTestSupport.h"
 #include "items/Ammo.h"
 #include "items/Coins.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "player/AmmoPickUp.h"
 #include "player/CoinPickUp.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "flow/UIManager.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "world/ActiveAndDeactiveObjects.h"
 #include "world/AirlockDoor.h"
 #include "world/BiomeTestSupport.h"

@@ -1,0 +1,135 @@
+#pragma once
+// Components: the behaviour attached to scene objects.
+//
+// The engine calls, in this order over a component's life:
+//   Awake      once, when its object is first active in the hierarchy (after its fields are set)
+//   OnEnable   each time it becomes enabled on an object active in the hierarchy
+//   Start      once, before its first Update or FixedUpdate
+//   FixedUpdate every fixed step (0.02 s of scaled time; none while time scale is 0)
+//   Update     every frame;  LateUpdate after every Update of the frame
+//   OnDisable  each time it stops being enabled and active (also before OnDestroy)
+//   OnDestroy  once, when it or its object is destroyed (at the end of the frame)
+// Trigger calls arrive during the fixed step, after physics, for both parties.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/routine.h"
+
+namespace uv {
+
+class Object;
+class World;
+class Collider;
+struct Collision;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The object that carries this component.
+    Object& GetObject() const { return *object_; }
+    ComponentId Id() const { return id_; }
+
+    /// Enabled flag of the component itself; it runs only while enabled and its object is active.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    /// Shortcuts to the object's components.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    /// Starts a routine owned by this component; it stops when the object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    /// Stops a routine started here; a handle that already ended is ignored. The handle is reset.
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    /// Calls `fn` after `delay` seconds and then every `every` seconds of scaled time, under `name`.
+    void InvokeRepeating(const std::string& name, std::function<void()> fn, float delay, float every);
+    /// Calls `fn` once after `delay` seconds of scaled time, under `name`.
+    void Invoke(const std::string& name, std::function<void()> fn, float delay);
+    /// Cancels the invocations registered under `name`.
+    void CancelInvoke(const std::string& name);
+    /// Cancels every invocation of this component.
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    /// Registered type name of the component ("" when the type is not registered).
+    std::string_view TypeName() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+public:
+    /// Trigger calls; `other` is the other party's collider.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    /// Contact calls between two solid colliders.
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+
+private:
+    friend class World;
+    friend class Object;
+    Object* object_ = nullptr;
+    ComponentId id_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+    struct Invocation {
+        std::string name;
+        RoutineHandle routine;
+    };
+    std::vector<Invocation> invocations_;
+};
+
+}  // namespace uv
+
+#include "platform/core/object.h"
+
+namespace uv {
+template <class T>
+T* Component::GetComponent() const
+{
+    return object_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const
+{
+    return object_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return object_->GetComponentInChildren<T>(includeInactive);
+}
+}  // namespace uv
+
+namespace uv {
+template <class T>
+Ref<T>::Ref(T* component) : id_(component != nullptr ? component->Id() : ComponentId{})
+{
+}
+}  // namespace uv
