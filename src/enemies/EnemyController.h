@@ -154,7 +154,7 @@ public:
     /// The state machine behind ActState, with the kinds' names ("Idle", "Movement", ...).
     const uv::StateMachine<EnemyStateId>& Machine() const { return states_; }
     /// The name of the active state's kind ("none" before the first reset).
-    std::string_view ActStateName() const { return states_.CurrentName(); }
+    std::string_view CurrentStateName() const { return states_.CurrentName(); }
 
     int32_t ActHealth() const { return _actHealth; }
     /// Writing the health runs the health check (0 kills, or bursts a spawner).
@@ -188,7 +188,7 @@ public:
     void EnterCinematicMode();
     void ExitCinematicMode(std::shared_ptr<IEnemyState> prevstate);
     /// The active state as a shared object (what a cinematic hands back to ExitCinematicMode).
-    std::shared_ptr<IEnemyState> ActStateShared() const { return _actState; }
+    std::shared_ptr<IEnemyState> CurrentStateShared() const { return _actState; }
     /// Applies the stats to the template: animations, sprite, ranges, contact and charge damage,
     /// and for the chasing kinds the agent and the maximum-follow range. Run once on creation.
     void ApplyStats();

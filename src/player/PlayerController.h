@@ -86,7 +86,7 @@ public:
     uv::StateMachine<PlayerStateId>& Machine() { return states_; }
     const uv::StateMachine<PlayerStateId>& Machine() const { return states_; }
     /// The name of the current state ("none" when there is none).
-    std::string_view ActStateName() const { return states_.CurrentName(); }
+    std::string_view CurrentStateName() const { return states_.CurrentName(); }
     /// The object of a state (the handed-over walking state for Other, none when there is none).
     IPlayerState* StateObject(PlayerStateId id) const;
 

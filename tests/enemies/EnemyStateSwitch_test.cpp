@@ -36,7 +36,7 @@ TEST_F(EnemyTest, ARebuiltSlotSwitchesFromTheOldObjectToTheNew)
 {
     EnemyController* ec = SpawnEnemy("Chaser", kOrigin);
     Frames(2);
-    ASSERT_EQ(ec->ActStateName(), "Idle");
+    ASSERT_EQ(ec->CurrentStateName(), "Idle");
     std::vector<std::string> calls;
     auto first = std::make_shared<RecordingMovement>("first", calls);
     auto second = std::make_shared<RecordingMovement>("second", calls);
@@ -47,7 +47,7 @@ TEST_F(EnemyTest, ARebuiltSlotSwitchesFromTheOldObjectToTheNew)
     ec->GoToMovement();
     EXPECT_EQ(calls, (std::vector<std::string>{"enter first", "exit first", "enter second"}));
     EXPECT_EQ(ec->ActState(), second.get());
-    EXPECT_EQ(ec->ActStateName(), "Movement");
+    EXPECT_EQ(ec->CurrentStateName(), "Movement");
 
     ec->GoToMovement();
     EXPECT_EQ(calls.size(), 3u) << "the active object again does nothing";
@@ -61,16 +61,16 @@ TEST_F(EnemyTest, ACinematicHandsBackTheStateItInterrupted)
     auto before = std::make_shared<RecordingMovement>("before", calls);
     ec->MoveState = before;
     ec->GoToMovement();
-    const std::shared_ptr<IEnemyState> remembered = ec->ActStateShared();
+    const std::shared_ptr<IEnemyState> remembered = ec->CurrentStateShared();
 
     ec->EnterCinematicMode();
-    EXPECT_EQ(ec->ActStateName(), "Cinematic");
+    EXPECT_EQ(ec->CurrentStateName(), "Cinematic");
     EXPECT_EQ(ec->Machine().Previous(), EnemyStateId::Movement);
     // Rebuilt meanwhile: the remembered object is in no slot now and comes back as it was.
     ec->MoveState = std::make_shared<RecordingMovement>("rebuilt", calls);
     ec->ExitCinematicMode(remembered);
     EXPECT_EQ(ec->ActState(), before.get());
-    EXPECT_EQ(ec->ActStateName(), "Other");
+    EXPECT_EQ(ec->CurrentStateName(), "Other");
     EXPECT_FALSE(ec->isCinematic);
     EXPECT_EQ(calls, (std::vector<std::string>{"enter before", "exit before", "enter before"}));
 }

@@ -39,7 +39,7 @@ TEST_F(PlayerTest, AStateEnteredDuringADashOutlastsTheDash)
 
         uv::log::Capture capture;
         Seconds(0.5f);  // the dash (DashTime 0.18) and its protection are over
-        EXPECT_EQ(pc->ActState(), c.expected) << "still " << pc->ActStateName();
+        EXPECT_EQ(pc->ActState(), c.expected) << "still " << pc->CurrentStateName();
         EXPECT_TRUE(capture.Contains("may not switch")) << "the refused switch is logged";
         EXPECT_EQ(player->Layer(), 22) << "the dash's own end ran";
         EXPECT_EQ(hitBox->Layer(), 20);
