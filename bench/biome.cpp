@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "platform/core/log.h"
 #include "platform/content/packaged.h"
-#include "platform/core/random.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "world/ActiveAndDeactiveObjects.h"
 

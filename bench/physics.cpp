@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/content/packaged.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/content/content_error.h"
-#include "platform/input/input.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/content/content_error.h"
-#include "platform/navigation/navigation.h"
 #include "platform/content/packaged.h"
 #include "platform/content/resources.h"
-#include "platform/tilemap/tilemap.h"
 #include "platform/core/world.h"
+#include "platform/navigation/navigation.h"
+#include "platform/tilemap/tilemap.h"
 
 namespace {
 

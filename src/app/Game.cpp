@@ -12,17 +12,17 @@
 #include <memory>
 
 #include "bot/AutoplayBot.h"
-#include "platform/core/app.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content_error.h"
+#include "platform/content/packaged.h"
+#include "platform/content/resources.h"
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
-#include "platform/ui/ui.h"
-#include "platform/core/log.h"
-#include "platform/content/packaged.h"
-#include "platform/core/random.h"
-#include "platform/content/resources.h"
 #include "platform/render/window.h"
+#include "platform/ui/ui.h"
 #include "player/PlayerManager.h"
 
 namespace {

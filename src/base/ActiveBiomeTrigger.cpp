@@ -4,8 +4,8 @@
 
 #include "base/BiomeSelectionController.h"
 #include "platform/core/object.h"
-#include "platform/ui/ui.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "vocabulary/GameVocabulary.h"
 
 UV_REGISTER_COMPONENT(ActiveBiomeTrigger);

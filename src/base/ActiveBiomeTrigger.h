@@ -3,10 +3,10 @@
 // unlocked biome entry (the pointer over it, or the keyboard and gamepad focus on one of its
 // floor buttons) the marker rides to that biome's stop over LiftTimer seconds. Only one ride runs
 // at a time: a new target stops the current one where it is and starts from there.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/content/registry.h"
 #include "platform/core/routine.h"
 
 class BiomeSelectionController;

@@ -3,9 +3,9 @@
 // ("The store opens soon"). The player's state is left alone.
 #include <string>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "platform/core/routine.h"
 
 namespace uv {

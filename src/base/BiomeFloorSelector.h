@@ -5,10 +5,10 @@
 // wires SetFloor, SetScene and the confirmation panel.
 #include <cstdint>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "platform/ui/ui.h"
 
 class BiomeFloorSelector : public uv::Component {

@@ -1,7 +1,7 @@
 #pragma once
 // The close button of the biome selection: the same as Cancel, the player walks in the base again.
-#include "platform/core/component.h"
 #include "platform/content/registry.h"
+#include "platform/core/component.h"
 
 class BiomeSelectionClose : public uv::Component {
 public:

@@ -3,10 +3,10 @@
 // each time it is shown, and tells the lift marker when the player points at it.
 #include <cstdint>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/content/registry.h"
 #include "platform/ui/ui.h"
 
 class BiomeSelectionController : public uv::Component, public uv::PointerEnterHandler {

@@ -6,8 +6,8 @@
 
 #include "flow/ChangeScene.h"
 #include "flow/SingletonManager.h"
-#include "platform/core/handle.h"
 #include "platform/content/registry.h"
+#include "platform/core/handle.h"
 
 namespace uv {
 class Label;

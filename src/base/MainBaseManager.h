@@ -7,8 +7,8 @@
 // It must come after the player in the scene.
 #include "base/BaseMessage.h"
 #include "flow/SingletonManager.h"
-#include "platform/core/handle.h"
 #include "platform/content/registry.h"
+#include "platform/core/handle.h"
 
 class MainBaseManager : public SingletonManager<MainBaseManager> {
 public:

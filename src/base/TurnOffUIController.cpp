@@ -2,9 +2,9 @@
 
 #include "flow/UIManager.h"
 #include "input/InputManager.h"
-#include "platform/input/input.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "player/PlayerManager.h"
 
 UV_REGISTER_COMPONENT(TurnOffUIController);

@@ -5,9 +5,9 @@
 // opened again finds it there and removes its own object, so each key acts once.
 #include <string>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 
 class TurnOffUIController : public uv::Component {
 public:

@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "flow/SceneController.h"
+#include "items/OresRock.h"
+#include "platform/core/world.h"
 #include "platform/navigation/navigation.h"
 #include "platform/tilemap/tilemap.h"
-#include "platform/core/world.h"
 #include "player/PlayerManager.h"
 #include "vocabulary/IEnemyEntity.h"
 #include "world/BiomeManager.h"
 #include "world/LiftTrigger.h"
-#include "items/OresRock.h"
 #include "world/OreController.h"
 
 using uv::input::GamepadButton;

@@ -1,8 +1,8 @@
 #pragma once
 // The bot's gamepad: a pad of its own plugged into the world, whose buttons and left stick it sets
 // by injected input only. Changes are sent once; a tap presses now and releases on a later frame.
-#include "platform/input/input.h"
 #include "platform/core/math.h"
+#include "platform/input/input.h"
 
 namespace uv {
 class World;

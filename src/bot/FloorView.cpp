@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/render/render.h"
 #include "platform/core/world.h"
+#include "platform/render/render.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "vocabulary/IEnemyEntity.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "bot/BotPad.h"
-#include "platform/ui/ui.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 using uv::input::GamepadButton;
 

@@ -1,8 +1,8 @@
 #include "demo/DemoFloorStart.h"
 
 #include "flow/UIManager.h"
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 

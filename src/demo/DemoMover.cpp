@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/animation/animation.h"
-#include "platform/physics/physics.h"
 #include "platform/content/registry.h"
-#include "platform/render/render.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 
 UV_REGISTER_COMPONENT(DemoMover);
 

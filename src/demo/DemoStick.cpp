@@ -1,8 +1,8 @@
 #include "demo/DemoStick.h"
 
-#include "platform/input/input.h"
 #include "platform/content/registry.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 
 UV_REGISTER_COMPONENT(DemoStick);
 

@@ -1,8 +1,8 @@
 #include "demo/DemoZone.h"
 
 #include "platform/animation/feedback.h"
-#include "platform/physics/physics.h"
 #include "platform/content/registry.h"
+#include "platform/physics/physics.h"
 
 UV_REGISTER_COMPONENT(DemoZone);
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/content/registry.h"
-#include "platform/ui/ui.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 UV_REGISTER_COMPONENT(PositionLabel);
 

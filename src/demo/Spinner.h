@@ -2,9 +2,9 @@
 // The test room's marker: turns at the speed of its settings, blinks its child with a routine and
 // counts ticks with a repeated invocation, raising its hook on every tick.
 #include "demo/SpinSettings.h"
+#include "platform/content/resources.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/resources.h"
 
 class Spinner : public uv::Component {
 public:

@@ -6,9 +6,9 @@
 // never sent back to the pool.
 #include <cstdint>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "platform/core/routine.h"
 
 class EnemyController;

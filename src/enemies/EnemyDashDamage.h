@@ -3,8 +3,8 @@
 // when the charge touches it.
 #include <cstdint>
 
-#include "platform/core/component.h"
 #include "platform/content/registry.h"
+#include "platform/core/component.h"
 #include "player/IDamageSource.h"
 
 class EnemyDashDamage : public uv::Component, public IDamageSource {

@@ -2,9 +2,9 @@
 // The small health bar over an enemy: the health image jumps to the new fraction at once, and the
 // delay image behind it drains step by step after a short pause, so the part just lost stays
 // visible for a moment.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "platform/core/routine.h"
 #include "platform/ui/ui.h"
 

@@ -4,11 +4,11 @@
 // enemy costs.
 #include <cstdint>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
-#include "platform/content/registry.h"
 #include "player/IDamageSource.h"
 
 class EnemyController;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "flow/SingletonManager.h"
-#include "platform/core/handle.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/handle.h"
 
 namespace uv {
 class Object;

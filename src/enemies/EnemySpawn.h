@@ -5,8 +5,8 @@
 #include <array>
 
 #include "enemies/IEnemyState.h"
-#include "platform/core/math.h"
 #include "platform/content/resources.h"
+#include "platform/core/math.h"
 
 class EnemySpawn : public IEnemyAttack {
 public:

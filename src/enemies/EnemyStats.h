@@ -6,10 +6,10 @@
 
 #include "items/BulletStats.h"
 #include "platform/animation/animation.h"
-#include "platform/core/math.h"
 #include "platform/content/registry.h"
-#include "platform/render/render.h"
 #include "platform/content/resources.h"
+#include "platform/core/math.h"
+#include "platform/render/render.h"
 #include "vocabulary/GameVocabulary.h"
 #include "world/Drops.h"
 

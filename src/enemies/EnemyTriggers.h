@@ -3,9 +3,9 @@
 // hit box; the maximum-follow range (isMaxRange) to the hit box of its own enemy. For a matching
 // collider entering, staying in or leaving the area it raises OnEnter, OnStay or OnExit, which the
 // template binds to the controller's transitions.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/registry.h"
 
 class EnemyTriggers : public uv::Component {
 public:

@@ -3,8 +3,8 @@
 #include "enemies/EnemyResetAggro.h"
 #include "enemies/EnemyReturnToOrigin.h"
 #include "enemies/TrailReturnToOrigin.h"
-#include "platform/navigation/navigation.h"
 #include "platform/core/object.h"
+#include "platform/navigation/navigation.h"
 
 void EnemyReturnToOrigin::OnEnterState(EnemyController& controller)
 {

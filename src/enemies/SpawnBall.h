@@ -4,11 +4,11 @@
 // its object; SpawnBallBlob brings an enemy (from the pool when one of that kind is stored) and
 // SpawnBallTrail a trail piece. The ball's "Drop" animation ends by calling DestroyBall.
 #include "enemies/HeightCurve.h"
+#include "platform/content/registry.h"
+#include "platform/content/resources.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/content/registry.h"
-#include "platform/content/resources.h"
 
 class FloorsManager;
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "enemies/SpawnPoint.h"
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/content/registry.h"
 #include "platform/core/routine.h"
 
 class SpawnerManager : public uv::Component {

@@ -4,8 +4,8 @@
 
 #include "enemies/EnemyPool.h"
 #include "platform/core/object.h"
-#include "platform/physics/physics.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics.h"
 
 UV_REGISTER_COMPONENT(Trail);
 

@@ -5,10 +5,10 @@
 // standing in it; an enemy loses Damage × 10 at most every 0.5 seconds.
 #include <cstdint>
 
-#include "platform/core/component.h"
 #include "platform/animation/feedback.h"
-#include "platform/core/handle.h"
 #include "platform/content/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "player/IDamageSource.h"
 

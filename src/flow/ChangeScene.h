@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "vocabulary/GameVocabulary.h"
 
 class SceneController;

@@ -1,8 +1,8 @@
 #pragma once
 // The first scene change of the game: when first run it starts its scene changer.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 
 class ChangeScene;
 

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "flow/UIManager.h"
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(GameManager);

@@ -12,9 +12,9 @@
 #include <map>
 #include <string>
 
+#include "platform/content/resources.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/resources.h"
 
 class GameManager : public uv::Component {
 public:

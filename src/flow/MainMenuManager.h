@@ -1,10 +1,10 @@
 #pragma once
 // The main menu's own buttons: into the game, the settings (the pause menu's canvas shown over the
 // menu until its Resume) and quitting.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 
 class ChangeScene;
 

@@ -1,11 +1,11 @@
 #include "flow/PauseManager.h"
 
 #include "flow/GameManager.h"
-#include "platform/core/app.h"
 #include "platform/audio/audio.h"
+#include "platform/core/app.h"
 #include "platform/core/log.h"
-#include "platform/render/render.h"
 #include "platform/core/world.h"
+#include "platform/render/render.h"
 
 UV_REGISTER_COMPONENT(PauseManager);
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "platform/ui/ui.h"
 
 class PauseManager : public uv::Component {

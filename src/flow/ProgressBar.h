@@ -1,8 +1,8 @@
 #pragma once
 // The bar of the loading screen: fills its image by where I_Current lies between I_Min and I_Max.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "platform/ui/ui.h"
 
 class ProgressBar : public uv::Component {

@@ -6,8 +6,8 @@
 #include "flow/ProgressBar.h"
 #include "platform/animation/animation.h"
 #include "platform/content/content_error.h"
-#include "platform/core/log.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "vocabulary/GameVocabulary.h"
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "platform/scenes/scenes.h"
 
 class ProgressBar;

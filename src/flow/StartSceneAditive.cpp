@@ -1,7 +1,7 @@
 #include "flow/StartSceneAditive.h"
 
-#include "platform/scenes/scenes.h"
 #include "platform/core/world.h"
+#include "platform/scenes/scenes.h"
 
 UV_REGISTER_COMPONENT(StartSceneAditive);
 

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "platform/core/log.h"
-#include "platform/ui/ui.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 UV_REGISTER_COMPONENT(UIManager);
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "flow/SingletonManager.h"
-#include "platform/core/handle.h"
 #include "platform/content/registry.h"
+#include "platform/core/handle.h"
 
 class UIManager : public SingletonManager<UIManager> {
 public:

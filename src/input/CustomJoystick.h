@@ -5,8 +5,8 @@
 // so the action map sees it like a real stick. Letting go puts the knob back and writes (0, 0).
 #include <string>
 
-#include "platform/core/component.h"
 #include "platform/content/fields.h"
+#include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/ui/ui.h"
 

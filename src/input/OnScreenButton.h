@@ -3,8 +3,8 @@
 // "<Gamepad>/buttonSouth") while a finger holds it, so the action map sees it like a real pad.
 #include <string>
 
-#include "platform/core/component.h"
 #include "platform/content/fields.h"
+#include "platform/core/component.h"
 #include "platform/ui/ui.h"
 
 class OnScreenButton : public uv::Component, public uv::PointerDownHandler, public uv::PointerUpHandler {

@@ -4,9 +4,9 @@
 // centre divided by `range`, of length at most 1, and (0, 0) inside the dead zone. Every change of
 // the value is raised on `onValueChanged`; releasing the finger, or the pad going away while held,
 // reports (0, 0).
+#include "platform/content/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/fields.h"
 #include "platform/ui/ui.h"
 
 class TouchJoystick : public uv::Component,

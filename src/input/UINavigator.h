@@ -12,8 +12,8 @@
 
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
-#include "platform/input/input.h"
 #include "platform/core/math.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 
 class InputMapping;

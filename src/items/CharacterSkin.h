@@ -6,8 +6,8 @@
 
 #include "platform/animation/animation.h"
 #include "platform/content/registry.h"
-#include "platform/render/render.h"
 #include "platform/content/resources.h"
+#include "platform/render/render.h"
 
 class CharacterSkin : public uv::Asset {
 public:

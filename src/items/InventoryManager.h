@@ -27,9 +27,9 @@
 #include "items/Item.h"
 #include "items/Pickaxe.h"
 #include "items/Weapon.h"
-#include "platform/core/event.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/event.h"
 
 class InventoryManager : public SingletonManager<InventoryManager>, public Iinventory {
 public:

@@ -9,9 +9,9 @@
 #include "items/Ammo.h"
 #include "items/Coins.h"
 #include "items/Item.h"
-#include "platform/core/event.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/event.h"
 
 /// A picked-up item and its count (0 means one unit).
 using InventoryItemCallBack = std::function<void(uv::AssetRef<Item> item, int32_t i)>;

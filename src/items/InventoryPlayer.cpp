@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "items/InventoryManager.h"
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 
 UV_REGISTER_COMPONENT(InventoryPlayer);
 

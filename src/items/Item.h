@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/math.h"
 #include "platform/content/registry.h"
-#include "platform/render/render.h"
 #include "platform/content/resources.h"
+#include "platform/core/math.h"
+#include "platform/render/render.h"
 #include "vocabulary/GameVocabulary.h"
 
 class Item : public uv::Asset {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "items/InventoryItem.h"
-#include "platform/core/event.h"
 #include "platform/content/fields.h"
+#include "platform/core/event.h"
 
 class ItemEvent {
 public:

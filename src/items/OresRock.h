@@ -7,8 +7,8 @@
 
 #include "platform/animation/animation.h"
 #include "platform/content/registry.h"
-#include "platform/render/render.h"
 #include "platform/content/resources.h"
+#include "platform/render/render.h"
 #include "vocabulary/GameVocabulary.h"
 
 class OresRock : public uv::Asset {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/content/registry.h"
-#include "platform/render/render.h"
 #include "platform/content/resources.h"
+#include "platform/render/render.h"
 #include "vocabulary/GameVocabulary.h"
 
 class Ulti : public uv::Asset {

@@ -4,10 +4,10 @@
 // and only then, so a player object of an earlier scene never credits a pick-up again.
 #include "items/Ammo.h"
 #include "items/InventoryObserver.h"
-#include "platform/core/component.h"
-#include "platform/core/event.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
 
 class AmmoPickUp : public uv::Component {
 public:

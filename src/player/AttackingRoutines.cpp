@@ -3,8 +3,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/ui/ui.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "player/Attacking.h"
 #include "player/BulletObject.h"
 #include "player/BulletsPool.h"

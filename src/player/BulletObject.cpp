@@ -1,10 +1,10 @@
 #include "player/BulletObject.h"
 
 #include "platform/animation/animation.h"
-#include "platform/physics/physics.h"
 #include "platform/content/registry.h"
-#include "platform/render/render.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 #include "player/BulletsPool.h"
 #include "vocabulary/GameVocabulary.h"
 

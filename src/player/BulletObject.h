@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "items/BulletStats.h"
-#include "platform/core/component.h"
 #include "platform/animation/feedback.h"
+#include "platform/content/resources.h"
+#include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/content/resources.h"
 #include "player/IDamageSource.h"
 
 namespace uv {

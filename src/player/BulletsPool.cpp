@@ -1,7 +1,7 @@
 #include "player/BulletsPool.h"
 
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 UV_REGISTER_COMPONENT(BulletsPool);

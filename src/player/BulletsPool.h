@@ -7,8 +7,8 @@
 #include <deque>
 
 #include "flow/SingletonManager.h"
-#include "platform/core/handle.h"
 #include "platform/content/resources.h"
+#include "platform/core/handle.h"
 
 class BulletsPool : public SingletonManager<BulletsPool> {
 public:

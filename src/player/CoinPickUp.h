@@ -4,10 +4,10 @@
 // scene never credits a pick-up again.
 #include "items/Coins.h"
 #include "items/InventoryObserver.h"
-#include "platform/core/component.h"
-#include "platform/core/event.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
 
 class CoinPickUp : public uv::Component {
 public:

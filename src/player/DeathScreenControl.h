@@ -1,9 +1,9 @@
 #pragma once
 // The death screen's way out, on the death canvas: its button, Enter or the gamepad's south
 // button (the menu's Submit) return the player to the base through the player's GoToMenu.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/registry.h"
 
 class DeathScreenControl : public uv::Component {
 public:

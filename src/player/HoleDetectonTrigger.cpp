@@ -1,7 +1,7 @@
 #include "player/HoleDetectonTrigger.h"
 
-#include "platform/physics/physics.h"
 #include "platform/content/registry.h"
+#include "platform/physics/physics.h"
 #include "player/DashDamage.h"
 #include "vocabulary/GameVocabulary.h"
 

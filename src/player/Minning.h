@@ -10,10 +10,10 @@
 
 #include "items/Pickaxe.h"
 #include "platform/animation/feedback.h"
-#include "platform/core/handle.h"
-#include "platform/input/input.h"
 #include "platform/content/resources.h"
+#include "platform/core/handle.h"
 #include "platform/core/routine.h"
+#include "platform/input/input.h"
 #include "player/IPlayerState.h"
 #include "player/InputHandlers.h"
 #include "player/PlayerAtckArea.h"

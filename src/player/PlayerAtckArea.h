@@ -4,10 +4,10 @@
 // receivers (enemies, bosses, ore rocks) read the damage from that weapon. Its collider stays off
 // except during the hit window of a swing, which the swing animation opens and closes.
 #include "items/Weapon.h"
+#include "platform/content/resources.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/physics/physics.h"
-#include "platform/content/resources.h"
 
 class PlayerAtckArea : public uv::Component {
 public:

@@ -9,14 +9,14 @@
 #include "input/InputManager.h"
 #include "platform/animation/animation.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
-#include "platform/core/world.h"
 #include "player/IDamageSource.h"
-#include "vocabulary/IEnemyEntity.h"
-#include "vocabulary/IEnemyFloor.h"
 #include "player/PlayerHud.h"
 #include "player/PlayerManager.h"
+#include "vocabulary/IEnemyEntity.h"
+#include "vocabulary/IEnemyFloor.h"
 
 UV_REGISTER_COMPONENT(PlayerController);
 

@@ -13,18 +13,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/animation/feedback.h"
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/animation/feedback.h"
 #include "platform/core/handle.h"
-#include "platform/input/input.h"
 #include "platform/core/math.h"
-#include "platform/content/registry.h"
 #include "platform/core/routine.h"
 #include "platform/core/state_machine.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "player/Attacking.h"
-#include "vocabulary/GameVocabulary.h"
 #include "player/IPlayerState.h"
 #include "player/Minning.h"
 #include "player/PlayerBiomeSelection.h"
@@ -39,6 +38,7 @@
 #include "player/PlayerPause.h"
 #include "player/PlayerStore.h"
 #include "player/PlayerUlti.h"
+#include "vocabulary/GameVocabulary.h"
 
 class InputManager;
 class IEnemyEntity;

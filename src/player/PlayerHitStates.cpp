@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "platform/animation/animation.h"
-#include "platform/physics/physics.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics.h"
 #include "player/PlayerController.h"
 #include "player/PlayerDamage.h"
 #include "player/PlayerDeath.h"

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/component.h"
 #include "platform/animation/feedback.h"
-#include "platform/core/handle.h"
 #include "platform/content/resources.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/ui/ui.h"
 

@@ -4,9 +4,9 @@
 // the stick and the controller's weapon-swap, menu, use and pause inputs, and the walk, run and
 // idle animation cycle with its random variations. Each state has its own cycle, so the timings and
 // flags of one never touch the other's.
-#include "platform/input/input.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
+#include "platform/input/input.h"
 #include "player/InputHandlers.h"
 #include "player/VariationTimings.h"
 

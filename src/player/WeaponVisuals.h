@@ -1,8 +1,8 @@
 #pragma once
 // What the equip steps of the attacking and mining states share: the held weapon's visual under
 // its pivot, and showing or hiding a pivot.
-#include "platform/core/handle.h"
 #include "platform/content/resources.h"
+#include "platform/core/handle.h"
 
 namespace WeaponVisuals {
 /// Removes what hangs under `pivot` and spawns one active copy of `visual` there. Returns the copy

@@ -2,9 +2,9 @@
 // The main menu's way into play with the save: it loads the save when the menu shows, offers to
 // resume an interrupted mine run (the panel MineProgressCanvas), and starts a new game after
 // asking, when a save would be overwritten.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "platform/ui/ui.h"
 #include "vocabulary/GameVocabulary.h"
 

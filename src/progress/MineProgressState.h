@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "flow/SingletonManager.h"
+#include "platform/content/registry.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/content/registry.h"
 #include "vocabulary/GameVocabulary.h"
 
 class IMineRun;

@@ -1,9 +1,9 @@
 #include "save/ExampleData.h"
 
-#include "platform/input/input.h"
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 
 namespace Corvanel::Save {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The operations a Save and a Load button call: the current save manager's save and load.
-#include "platform/core/component.h"
 #include "platform/content/registry.h"
+#include "platform/core/component.h"
 
 class SaveGameButtons : public uv::Component {
 public:

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "items/InventoryItem.h"
 #include "items/Iinventory.h"
+#include "items/InventoryItem.h"
 #include "items/ItemDataBase.h"
-#include "platform/core/log.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
 #include "savegame/ItemInfo.h"
 
 namespace SavedSlots {

@@ -4,9 +4,9 @@
 // loaded from the save), IfSecretFound runs, so the level can show it as already found.
 #include <cstdint>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/registry.h"
 
 class SecretsController : public uv::Component {
 public:

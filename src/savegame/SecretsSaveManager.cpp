@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "platform/core/log.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
 
 UV_REGISTER_ASSET(SecretsSaveManager);
 

@@ -2,9 +2,9 @@
 // Keeps its first child (an ore rock, an enemy, a prop) inactive while it lies outside the
 // player's active area ("Spawn/Deactive"), so that only what is near the player runs. A broken
 // rock is never brought back.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 
 class ActiveAndDeactiveObjects : public uv::Component {
 public:

@@ -4,10 +4,10 @@
 // at once and then runs the frames shut. A locked door does neither.
 #include <cstdint>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/physics/physics.h"
-#include "platform/content/registry.h"
 #include "world/DoorAnimation.h"
 
 class AirlockDoor : public uv::Component {

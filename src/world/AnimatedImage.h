@@ -1,8 +1,8 @@
 #pragma once
 // Shows the current frame of the Animator on the same object in the object's interface Image, so
 // that an interface widget (the compass, the floor transition) can be animated like a sprite.
-#include "platform/core/component.h"
 #include "platform/content/registry.h"
+#include "platform/core/component.h"
 
 class AnimatedImage : public uv::Component {
 public:

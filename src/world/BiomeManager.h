@@ -18,12 +18,12 @@
 #include "flow/ChangeScene.h"
 #include "flow/SingletonManager.h"
 #include "platform/animation/animation.h"
-#include "platform/core/handle.h"
 #include "platform/content/registry.h"
+#include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "progress/IMineRun.h"
-#include "world/ForcedFloors.h"
 #include "world/FloorsManager.h"
+#include "world/ForcedFloors.h"
 #include "world/PlayerUse.h"
 
 class BiomeManager : public SingletonManager<BiomeManager>, public IMineRun {

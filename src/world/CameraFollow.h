@@ -1,10 +1,10 @@
 #pragma once
 // Keeps the camera's object over its target (the object tagged "Player" when none is set), after
 // everything has moved in the frame.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/content/registry.h"
 
 class CameraFollow : public uv::Component {
 public:

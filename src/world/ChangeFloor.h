@@ -2,9 +2,9 @@
 // The exit area of a found ladder. While the player's hit box is inside, the use button is offered:
 // using it starts the biome's floor change and raises OnEnterLadder. Every frame while the area is
 // active the compass points from the player to it.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/registry.h"
 #include "world/PlayerUse.h"
 
 class ChangeFloor : public uv::Component {

@@ -3,10 +3,10 @@
 // it opens once, playing "Chest_Open", and that animation calls DropLoot at the moment the lid is
 // up, which spawns a roll of the chest's drop table at the chest.
 #include "platform/animation/animation.h"
-#include "platform/core/component.h"
-#include "platform/core/handle.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "world/Drops.h"
 
 class ChestController : public uv::Component {

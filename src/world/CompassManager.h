@@ -10,9 +10,9 @@
 
 #include "flow/SingletonManager.h"
 #include "platform/animation/animation.h"
-#include "platform/core/handle.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/handle.h"
 
 class CompassManager : public SingletonManager<CompassManager> {
 public:

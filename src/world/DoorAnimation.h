@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "platform/render/render.h"
 
 class DoorAnimation : public uv::Component {

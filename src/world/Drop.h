@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/content/fields.h"
-#include "platform/core/math.h"
 #include "platform/content/resources.h"
+#include "platform/core/math.h"
 
 class Drop {
 public:

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/object.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/object.h"
 #include "world/Drop.h"
 #include "world/ItemDropObject.h"
 

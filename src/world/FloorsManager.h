@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/registry.h"
+#include "platform/content/resources.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/content/registry.h"
-#include "platform/content/resources.h"
 #include "vocabulary/IEnemyEntity.h"
 #include "vocabulary/IEnemyFloor.h"
 

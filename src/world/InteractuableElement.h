@@ -1,9 +1,9 @@
 #pragma once
 // A prop the player can use: while the player's hit box is inside its area (and the element is
 // active), the use button is offered and using it raises OnUse.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/registry.h"
 #include "world/PlayerUse.h"
 
 class InteractuableElement : public uv::Component {

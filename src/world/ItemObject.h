@@ -8,13 +8,13 @@
 
 #include "items/InventoryObserver.h"
 #include "items/Item.h"
+#include "platform/content/registry.h"
+#include "platform/content/resources.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/physics/physics.h"
-#include "platform/content/registry.h"
-#include "platform/content/resources.h"
 #include "platform/core/routine.h"
+#include "platform/physics/physics.h"
 
 class LerpItem;
 

@@ -1,7 +1,7 @@
 #pragma once
 // An area near the ladder: while the player's hit box is inside, the player's ladder alert shows.
-#include "platform/core/component.h"
 #include "platform/content/registry.h"
+#include "platform/core/component.h"
 
 class LadderClosness : public uv::Component {
 public:

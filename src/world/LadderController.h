@@ -4,9 +4,9 @@
 // its exit area appears and the compass points to it.
 #include <vector>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 
 class LadderController : public uv::Component {
 public:

@@ -2,9 +2,9 @@
 // The bob of a dropped item lying on the floor: it rises by `YMove` and narrows to `XScale` over
 // `LerpTime` seconds, eased, then sinks back, over and over. The position stops bobbing while the
 // magnet pulls the item (`canLerp` false); the scale keeps going.
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/content/registry.h"
 
 class LerpItem : public uv::Component {
 public:

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "flow/SingletonManager.h"
-#include "platform/core/handle.h"
 #include "platform/content/registry.h"
+#include "platform/core/handle.h"
 #include "platform/tilemap/tilemap.h"
 
 class LevelTiles : public SingletonManager<LevelTiles> {

@@ -1,8 +1,8 @@
 #pragma once
 // The lift at the base: while the player's hit box is inside its area the use button is offered,
 // and using it opens the biome selection.
-#include "platform/core/component.h"
 #include "platform/content/registry.h"
+#include "platform/core/component.h"
 #include "world/PlayerUse.h"
 
 class LiftTrigger : public uv::Component {

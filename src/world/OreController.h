@@ -11,15 +11,15 @@
 
 #include "items/OresRock.h"
 #include "platform/animation/animation.h"
+#include "platform/animation/feedback.h"
+#include "platform/content/registry.h"
+#include "platform/content/resources.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/animation/feedback.h"
 #include "platform/core/handle.h"
-#include "platform/physics/physics.h"
-#include "platform/content/registry.h"
-#include "platform/render/render.h"
-#include "platform/content/resources.h"
 #include "platform/core/routine.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 
 class Pickaxe;
 

@@ -4,8 +4,8 @@
 // what was reached before.
 #include <cstdint>
 
-#include "platform/core/component.h"
 #include "platform/content/registry.h"
+#include "platform/core/component.h"
 
 class SetLastFloor : public uv::Component {
 public:

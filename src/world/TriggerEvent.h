@@ -3,9 +3,9 @@
 // TargetTag in the area of its object.
 #include <string>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/registry.h"
 
 class TriggerEvent : public uv::Component {
 public:

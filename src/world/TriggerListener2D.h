@@ -2,9 +2,9 @@
 // Raises its hooks when a collider with the tag `_tag` enters or leaves the area of its object.
 #include <string>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/registry.h"
 
 class TriggerListener2D : public uv::Component {
 public:

@@ -2,9 +2,9 @@
 // Places one chest, picked by weight from its list, where it stands when it first runs.
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/component.h"
 #include "world/chestChances.h"
 
 class chestSpawner : public uv::Component {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "BaseTestSupport.h"
 #include "base/BiomeFloorSelector.h"
 #include "base/BiomeSelectionController.h"
-#include "BaseTestSupport.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "enemies/Trail.h"
 #include "items/MeleeWeapon.h"
 #include "items/Pickaxe.h"
+#include "platform/ui/ui.h"
 #include "player/BulletObject.h"
 #include "player/PlayerAtckArea.h"
-#include "platform/ui/ui.h"
 
 using uv::Vec2;
 

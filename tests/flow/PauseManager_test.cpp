@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "flow/UIManager.h"
-#include "platform/core/app.h"
 #include "platform/audio/audio.h"
+#include "platform/core/app.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "support/world_fixture.h"

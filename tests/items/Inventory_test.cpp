@@ -20,8 +20,8 @@
 #include "items/ItemEvent.h"
 #include "items/Pickaxe.h"
 #include "items/Weapon.h"
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "support/world_fixture.h"
 
 namespace {

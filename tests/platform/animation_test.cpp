@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/animation/animation.h"
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "support/world_fixture.h"
 

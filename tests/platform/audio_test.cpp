@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/log.h"
 #include "platform/content/packaged.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/core/event.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/event.h"
 #include "support/world_fixture.h"
 
 namespace {

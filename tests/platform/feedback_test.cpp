@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/animation/feedback.h"
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "support/world_fixture.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/content/content_error.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "support/world_fixture.h"
 
 namespace in = uv::input;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/content/files.h"
-#include "support/test_folder.h"
 #include "platform/core/log.h"
+#include "support/test_folder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 
 // Two folders each with a class of the same name, both registered under their class name.
 namespace mine {

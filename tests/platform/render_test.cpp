@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/content/resources.h"
-#include "platform/tilemap/tilemap.h"
+#include "platform/core/log.h"
 #include "platform/render/window.h"
+#include "platform/tilemap/tilemap.h"
 #include "support/world_fixture.h"
 
 namespace {

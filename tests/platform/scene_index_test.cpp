@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/content/content_error.h"
-#include "platform/core/log.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
 #include "platform/scenes/scenes.h"
 #include "support/test_folder.h"
 #include "support/world_fixture.h"

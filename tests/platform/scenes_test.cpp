@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "support/world_fixture.h"
 
 namespace {

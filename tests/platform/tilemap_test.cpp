@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/registry.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
-#include "platform/content/registry.h"
 #include "platform/tilemap/tilemap.h"
 #include "support/world_fixture.h"
 

@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-#include "platform/input/input.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "save/SaveData.h"
 #include "save/SaveDataPreferences.h"
 #include "save/save_test_support.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/content/prefs.h"
+#include "platform/core/log.h"
 #include "save/SaveData.h"
 #include "save/save_test_support.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A widget rectangle made in code for interface tests.
 #include "platform/core/object.h"
-#include "platform/ui/ui.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 /// A child of `parent` named `name` with a RectTransform of these anchors, pivot, position and size.
 inline uv::Object* AddUiRect(uv::World& world, uv::Object* parent, const char* name, uv::Vec2 anchorMin,

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/content/packaged.h"
-#include "platform/core/random.h"
 #include "platform/content/resources.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
 
 class WorldTest : public ::testing::Test {

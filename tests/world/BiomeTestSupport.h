@@ -10,8 +10,8 @@
 
 #include "flow/GameManager.h"
 #include "input/InputManager.h"
-#include "platform/physics/physics.h"
 #include "platform/content/resources.h"
+#include "platform/physics/physics.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "progress/LevelsProgressManager.h"

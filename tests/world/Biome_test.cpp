@@ -13,14 +13,14 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/tilemap/tilemap.h"
+#include "progress/GameSaving.h"
+#include "progress/LevelsProgressManager.h"
+#include "progress/MineProgressState.h"
 #include "world/BiomeTestSupport.h"
 #include "world/ChangeFloor.h"
 #include "world/CompassManager.h"
 #include "world/LadderController.h"
 #include "world/PlayerFloor.h"
-#include "progress/GameSaving.h"
-#include "progress/LevelsProgressManager.h"
-#include "progress/MineProgressState.h"
 
 namespace {
 

@@ -37,12 +37,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/argument.h"
-#include "platform/core/component.h"
 #include "platform/content/fields.h"
 #include "platform/content/registry.h"
-#include "platform/render/render.h"
 #include "platform/content/resources.h"
+#include "platform/core/argument.h"
+#include "platform/core/component.h"
+#include "platform/render/render.h"
 
 namespace uv {
 

@@ -36,13 +36,13 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/content/fields.h"
+#include "platform/content/registry.h"
+#include "platform/content/resources.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/fields.h"
 #include "platform/core/handle.h"
-#include "platform/content/registry.h"
 #include "platform/render/render.h"
-#include "platform/content/resources.h"
 
 namespace uv {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <map>
 
-#include "platform/core/app.h"
 #include "platform/content/content_error.h"
-#include "platform/core/log.h"
 #include "platform/content/packaged.h"
+#include "platform/core/app.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace uv {

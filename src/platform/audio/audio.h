@@ -20,9 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/content/fields.h"
 #include "platform/content/registry.h"
+#include "platform/core/component.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;

@@ -14,9 +14,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/content/fields.h"
 #include "platform/core/argument.h"
 #include "platform/core/component.h"
-#include "platform/content/fields.h"
 
 namespace uv {
 

@@ -1,7 +1,7 @@
 #include "platform/core/component.h"
 
-#include "platform/core/log.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace uv {

@@ -1,8 +1,8 @@
 #include "platform/core/event.h"
 
+#include "platform/content/registry.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/content/registry.h"
 
 namespace uv {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/argument.h"
 #include "platform/content/fields.h"
+#include "platform/core/argument.h"
 #include "platform/core/handle.h"
 
 namespace uv {

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "platform/content/content_error.h"
-#include "platform/input/input.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 
 namespace uv::input {
 

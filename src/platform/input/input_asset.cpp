@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.h"
-#include "platform/input/input.h"
 #include "platform/content/packaged.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 
 namespace uv::input {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <deque>
 
-#include "platform/input/input.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 
 namespace uv::input {
 namespace {

@@ -6,10 +6,10 @@
 #include <cctype>
 #include <map>
 
-#include "platform/input/input.h"
-#include "platform/core/log.h"
 #include "platform/content/packaged.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 
 namespace uv::input {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/world.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
-#include "platform/core/world.h"
 
 namespace uv {
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/content/registry.h"
 #include "platform/tilemap/tilemap.h"
 
 namespace uv {

@@ -61,8 +61,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/content/fields.h"
+#include "platform/core/component.h"
 #include "platform/core/math.h"
 
 namespace uv {

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "platform/core/log.h"
-#include "platform/physics/physics_world.h"
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
 
 namespace uv {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/physics_world.h"
 #include "platform/content/registry.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
 
 namespace uv {
 

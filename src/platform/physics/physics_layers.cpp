@@ -1,10 +1,10 @@
 #include "platform/physics/physics_layers.h"
 
 #include "platform/content/content_error.h"
-#include "platform/core/log.h"
-#include "platform/physics/physics_world.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
 
 namespace uv {
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/physics_world.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
 
 namespace uv {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/log.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace uv {

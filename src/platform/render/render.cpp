@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/content/registry.h"
-#include "platform/render/render_internal.h"
 #include "platform/core/world.h"
+#include "platform/render/render_internal.h"
 
 namespace uv {
 UV_REGISTER_COMPONENT(SpriteRenderer);

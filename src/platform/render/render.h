@@ -17,8 +17,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/content/fields.h"
+#include "platform/core/component.h"
 #include "platform/core/math.h"
 
 struct SDL_Renderer;

@@ -3,14 +3,14 @@
 #include <map>
 #include <set>
 
+#include "platform/content/packaged.h"
+#include "platform/content/resources.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/content/packaged.h"
+#include "platform/core/world.h"
 #include "platform/render/render.h"
 #include "platform/render/render_internal.h"
-#include "platform/content/resources.h"
 #include "platform/tilemap/tilemap.h"
-#include "platform/core/world.h"
 
 namespace uv::render {
 namespace {

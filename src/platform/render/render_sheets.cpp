@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/content/content_error.h"
-#include "platform/core/log.h"
 #include "platform/content/packaged.h"
+#include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/render/render_internal.h"
 

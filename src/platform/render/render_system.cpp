@@ -8,10 +8,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/render/render.h"
 #include "platform/render/render_internal.h"
 #include "platform/tilemap/tilemap.h"
-#include "platform/core/world.h"
 
 namespace uv::render {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/render/render.h"
 #include "platform/render/render_internal.h"
-#include "platform/core/world.h"
 
 namespace uv {
 namespace {

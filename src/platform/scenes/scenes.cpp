@@ -4,8 +4,8 @@
 #include <set>
 
 #include "platform/content/content_error.h"
-#include "platform/core/log.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace uv {

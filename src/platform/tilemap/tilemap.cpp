@@ -7,12 +7,12 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/core/log.h"
-#include "platform/navigation/navigation.h"
 #include "platform/content/packaged.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/navigation/navigation.h"
 
 namespace uv {
 

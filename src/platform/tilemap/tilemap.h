@@ -45,8 +45,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/content/fields.h"
+#include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/render/render.h"
 

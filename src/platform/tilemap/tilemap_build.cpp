@@ -1,9 +1,9 @@
 // Turning a loaded map into scene objects: a child per layer, tile layers as Tilemap components,
 // merged colliders, objects from templates with their overrides, and plain map objects.
-#include "platform/render/render.h"
 #include "platform/content/resources.h"
-#include "platform/tilemap/tilemap.h"
 #include "platform/core/world.h"
+#include "platform/render/render.h"
+#include "platform/tilemap/tilemap.h"
 
 namespace uv {
 namespace {

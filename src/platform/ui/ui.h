@@ -45,12 +45,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/fields.h"
+#include "platform/content/resources.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/content/fields.h"
 #include "platform/core/math.h"
 #include "platform/render/render.h"
-#include "platform/content/resources.h"
 
 union SDL_Event;
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/object.h"
 #include "platform/content/registry.h"
-#include "platform/ui/ui.h"
+#include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 namespace uv {
 UV_REGISTER_COMPONENT(Canvas);

@@ -2,10 +2,10 @@
 // canvas (one button per option, over a transparent blocker that closes the list).
 #include <algorithm>
 
-#include "platform/core/object.h"
 #include "platform/content/registry.h"
-#include "platform/ui/ui.h"
+#include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 namespace uv {
 UV_REGISTER_COMPONENT(Dropdown);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "platform/ui/ui.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 namespace uv::ui {
 namespace {

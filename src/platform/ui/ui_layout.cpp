@@ -2,10 +2,10 @@
 // run at Phase::UI every frame.
 #include <algorithm>
 
-#include "platform/core/object.h"
 #include "platform/content/registry.h"
-#include "platform/ui/ui.h"
+#include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 namespace uv {
 UV_REGISTER_COMPONENT(HorizontalLayoutGroup);

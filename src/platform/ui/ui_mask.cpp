@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/object.h"
 #include "platform/content/registry.h"
+#include "platform/core/object.h"
 #include "platform/ui/ui.h"
 
 namespace uv {

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "platform/core/world.h"
 
 namespace uv::ui {
 namespace {

@@ -2,8 +2,8 @@
 // conversions between screen pixels and a rectangle's local space.
 #include <cmath>
 
-#include "platform/core/object.h"
 #include "platform/content/registry.h"
+#include "platform/core/object.h"
 #include "platform/ui/ui.h"
 
 namespace uv {

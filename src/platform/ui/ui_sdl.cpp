@@ -4,9 +4,9 @@
 
 #include <map>
 
+#include "platform/core/world.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "platform/core/world.h"
 
 namespace uv::ui {
 namespace {

@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "platform/core/log.h"
 #include "platform/content/packaged.h"
+#include "platform/core/log.h"
 #include "platform/ui/ui.h"
 
 namespace uv::ui::detail {

@@ -1,7 +1,7 @@
 // Selectables and their colour states, buttons and toggles (clicked or submitted).
+#include "platform/content/registry.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/content/registry.h"
 #include "platform/ui/ui.h"
 
 namespace uv {
