@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,33 +139,73 @@ TEST_F(RenderTest, MainCameraIsHighestPriorityThenLastEnabled)
     EXPECT_EQ(uv::Camera::Main(), rig);
 }
 
-TEST_F(RenderTest, ViewScalesReferenceByWholeNumbersAndLetterboxes)
+TEST_F(RenderTest, ViewFillsTheWindowAtTheLargestWholeScaleThatShowsTheReference)
 {
     struct Case {
         uv::PixelSize screen;
         int scale;
-        uv::PixelRect viewport;
+        uv::Vec2 visible;  // reference pixels across and down
     };
     const Case cases[] = {
-        {{960, 540}, 2, {0, 0, 960, 540}},
-        {{1280, 720}, 2, {160, 90, 960, 540}},
-        {{1920, 1080}, 4, {0, 0, 1920, 1080}},
-        {{1000, 800}, 2, {20, 130, 960, 540}},
-        {{959, 540}, 1, {239, 135, 480, 270}},
-        {{400, 300}, 1, {-40, 15, 480, 270}},  // smaller than the reference: the middle shows
+        {{960, 540}, 2, {480, 270}},
+        {{1280, 720}, 2, {640, 360}},        // 16:9 between two scales: more of the world, no bars
+        {{1920, 1080}, 4, {480, 270}},
+        {{2560, 1440}, 5, {512, 288}},
+        {{2340, 1080}, 4, {585, 270}},       // a 19.5:9 phone: wider
+        {{1920, 1200}, 4, {480, 300}},       // 16:10: taller
+        {{1280, 800}, 2, {640, 400}},
+        {{1024, 768}, 2, {512, 384}},        // 4:3
+        {{1600, 1200}, 3, {1600.0f / 3, 400}},  // the width limits the scale
+        {{800, 800}, 1, {800, 800}},         // square: the height would allow 2, the width only 1
+        {{959, 540}, 1, {959, 540}},
+        {{400, 300}, 1, {400, 300}},         // smaller than the reference: the middle shows
     };
     auto* cam = MakeCamera("cam", 0);  // 480 x 270 reference pixels, 16 per unit
     for (const auto& c : cases) {
-        uv::View v = uv::render::ComputeView(*cam, {10, 5}, c.screen);
-        EXPECT_EQ(v.scale, c.scale) << c.screen.w << "x" << c.screen.h;
-        EXPECT_EQ(v.viewport, c.viewport) << c.screen.w << "x" << c.screen.h;
+        const std::string at = std::to_string(c.screen.w) + "x" + std::to_string(c.screen.h);
+        const uv::View v = uv::render::ComputeView(*cam, {10, 5}, c.screen);
+        EXPECT_EQ(v.scale, c.scale) << at;
+        EXPECT_EQ(v.viewport, (uv::PixelRect{0, 0, c.screen.w, c.screen.h})) << at << ": no bars";
+        EXPECT_NEAR(v.VisibleReference().x, c.visible.x, 1e-3) << at;
+        EXPECT_NEAR(v.VisibleReference().y, c.visible.y, 1e-3) << at;
+        EXPECT_NEAR(v.VisibleWorld().x, c.visible.x / 16, 1e-3) << at;
+        // The reference area fits whenever the window can hold it, and one more step of scale would not.
+        if (c.screen.w >= 480 && c.screen.h >= 270) {
+            EXPECT_GE(v.VisibleReference().x, 480) << at;
+            EXPECT_GE(v.VisibleReference().y, 270) << at;
+        }
+        EXPECT_TRUE((v.scale + 1) * 480 > c.screen.w || (v.scale + 1) * 270 > c.screen.h) << at;
+
+        // The centre is a whole screen pixel, a line of the grid; the cut pixel at each edge is
+        // thinner than one scaled pixel, and the world reaches every edge of the window.
+        const uv::Vec2 o = v.WorldToScreen({10, 5});
+        EXPECT_EQ(o, v.Origin()) << at;
+        EXPECT_EQ(o.x, std::floor(o.x)) << at;
+        EXPECT_EQ(o.y, std::floor(o.y)) << at;
+        const float s = static_cast<float>(v.scale);
+        const float margins[] = {std::fmod(o.x, s), std::fmod(static_cast<float>(c.screen.w) - o.x, s),
+                                 std::fmod(o.y, s), std::fmod(static_cast<float>(c.screen.h) - o.y, s)};
+        for (float m : margins) EXPECT_LT(m, s) << at;
+        const uv::Vec2 topLeft = v.ScreenToWorld({0, 0});
+        const uv::Vec2 bottomRight =
+            v.ScreenToWorld({static_cast<float>(c.screen.w), static_cast<float>(c.screen.h)});
+        EXPECT_NEAR(bottomRight.x - topLeft.x, v.VisibleWorld().x, 1e-3) << at;
+        EXPECT_NEAR(topLeft.y - bottomRight.y, v.VisibleWorld().y, 1e-3) << at;
+        // Screen and world agree both ways at a corner pixel's grid line.
+        const uv::Vec2 corner = v.ScreenToWorld({o.x - s * 100, o.y + s * 50});
+        EXPECT_EQ(v.WorldToScreen(corner), (uv::Vec2{o.x - s * 100, o.y + s * 50})) << at;
     }
+    // The zoom keeps the scale and shows less of the world.
+    cam->pixelsPerUnit = 32;
+    const uv::View zoomed = uv::render::ComputeView(*cam, {10, 5}, {1280, 720});
+    EXPECT_EQ(zoomed.scale, 2);
+    EXPECT_NEAR(zoomed.VisibleWorld().x, 20, 1e-4);
 }
 
 TEST_F(RenderTest, WorldToScreenSnapsToReferencePixels)
 {
     auto* cam = MakeCamera("cam", 0);
-    const uv::View v = uv::render::ComputeView(*cam, {10, 5}, {1280, 720});  // scale 2, viewport at 160, 90
+    const uv::View v = uv::render::ComputeView(*cam, {10, 5}, {1280, 720});  // scale 2, centre at 640, 360
     struct Case {
         uv::Vec2 world;
         uv::Vec2 screen;
@@ -177,7 +218,7 @@ TEST_F(RenderTest, WorldToScreenSnapsToReferencePixels)
         {{10 - 1.0f / 32, 5}, {640, 360}},  // and on the other side too: no gap at the centre
         {{10 + 1.0f / 64, 5}, {640, 360}},  // a quarter stays
         {{-1.0f / 32, 5}, {320, 360}},      // halves round up below 0 as well: steps stay even
-        {{-5, -3.4375f}, {160, 630}},       // the bottom-left corner of the viewport
+        {{-5, -3.4375f}, {160, 630}},       // the bottom-left corner of the reference area
     };
     for (const auto& c : cases) {
         EXPECT_EQ(v.WorldToScreen(c.world), c.screen) << c.world.x << "," << c.world.y;
@@ -212,7 +253,7 @@ TEST_F(RenderTest, HeadlessFrameKeepsViewAndClearsShake)
     Frames(1);
     EXPECT_EQ(uv::render::LastView()->center, (uv::Vec2{3, 2}));
     ASSERT_TRUE(uv::render::MainView().has_value());
-    EXPECT_EQ(uv::render::MainView()->viewport, (uv::PixelRect{160, 90, 960, 540}));
+    EXPECT_EQ(uv::render::MainView()->viewport, (uv::PixelRect{0, 0, 1280, 720}));
     cam->SetEnabled(false);
     Frames(1);
     EXPECT_FALSE(uv::render::LastView().has_value());
@@ -397,10 +438,14 @@ TEST_F(RenderWindowTest, ScreenshotShowsTheSceneThroughThePixelPerfectCamera)
     };
     // A 16 x 16 sprite with its pivot at the bottom centre, standing on `feet`.
     auto standing = [&](uv::Vec2 feet, int px, int py) { return pixel({feet.x - 0.5f, feet.y + 1}, px, py); };
-    const Rgb black{0, 0, 0}, background{32, 40, 56}, tunic{60, 120, 178}, white{255, 255, 255},
+    const Rgb background{32, 40, 56}, tunic{60, 120, 178}, white{255, 255, 255},
         red{200, 60, 60}, pit{8, 6, 12}, core{255, 120, 60};
 
-    EXPECT_EQ(pic.At({5, static_cast<float>(pic.H() / 2)}), black) << "letterbox bar";
+    // No bars: the camera's background reaches every edge of the window.
+    const float right = static_cast<float>(pic.W() - 1), bottom = static_cast<float>(pic.H() - 1);
+    for (const uv::Vec2 edge : {uv::Vec2{0, 0}, uv::Vec2{right, 0}, uv::Vec2{0, bottom}, uv::Vec2{right, bottom},
+                                uv::Vec2{0, bottom / 2}, uv::Vec2{right / 2, 0}})
+        EXPECT_EQ(pic.At(edge), background) << "window pixel " << edge.x << ", " << edge.y;
     EXPECT_EQ(pic.At(v.WorldToScreen({-3, 4}) + uv::Vec2{1, 1}), background)
         << "the higher-priority camera's background";
     EXPECT_EQ(pic.At(tile(8, 6, 8, 8)), pit) << "hole tile";

@@ -121,9 +121,11 @@ protected:
     void OnDisable() override;
 };
 
-/// A pixel-perfect camera: the view is centred on its object; `pixelsPerUnit` reference pixels
-/// make one unit, and the reference resolution is scaled to the window by the largest whole number
-/// that fits (at least 1), centred with black bars around it.
+/// A pixel-perfect camera: the view is centred on its object and `pixelsPerUnit` reference pixels
+/// make one unit. The view fills the whole window: each reference pixel is drawn as a square of
+/// the largest whole number of screen pixels at which the reference resolution still fits the
+/// window (at least 1), and a window larger than that in either direction shows more of the world
+/// around the reference area instead of bars (see View).
 class Camera : public Component {
 public:
     /// Reference pixels per world unit (the zoom: more pixels per unit shows less of the world).
@@ -185,7 +187,11 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-/// Where a camera's view lands on the screen.
+/// Where a camera's view lands on the screen. The viewport is the whole screen; the view's centre
+/// sits on the screen pixel Origin(), and the reference pixel grid runs from there in steps of
+/// `scale` screen pixels, so the screen shows VisibleReference() reference pixels (at least the
+/// reference resolution when the screen is large enough for scale 1), the outermost ones cut by
+/// less than one scaled pixel at the edges.
 struct View {
     /// Centre of the view in world units (with shake), snapped to the reference pixel grid.
     Vec2 center;
@@ -193,8 +199,7 @@ struct View {
     float pixelsPerUnit = 16;
     /// Screen pixels per reference pixel (a whole number, at least 1).
     int scale = 1;
-    /// The part of the screen showing the view (may be larger than the screen when the window is
-    /// smaller than the reference resolution).
+    /// The part of the screen showing the view: the whole screen.
     PixelRect viewport;
 
     /// Screen pixel (drawable pixels, top-left origin, y down) of a world point, snapped to the
@@ -202,6 +207,13 @@ struct View {
     Vec2 WorldToScreen(Vec2 world) const;
     /// World point under a screen pixel.
     Vec2 ScreenToWorld(Vec2 screen) const;
+    /// The screen pixel of the view's centre: the middle of the viewport (rounded down), a line of
+    /// the reference pixel grid.
+    Vec2 Origin() const;
+    /// Width and height of the viewport in reference pixels (fractions at the cut edges).
+    Vec2 VisibleReference() const;
+    /// Width and height of the viewport in world units.
+    Vec2 VisibleWorld() const;
 };
 
 namespace render {

@@ -1,5 +1,5 @@
-// The pixel-perfect view: whole-number scaling of the reference resolution, centred in the window,
-// with positions snapped to the reference pixel grid.
+// The pixel-perfect view: the whole window, each reference pixel a square of a whole number of
+// screen pixels, with positions snapped to the reference pixel grid.
 #include <algorithm>
 #include <cmath>
 
@@ -17,25 +17,36 @@ float Snap(float pixels)
 }
 }  // namespace
 
+Vec2 View::Origin() const
+{
+    return {static_cast<float>(viewport.x + viewport.w / 2), static_cast<float>(viewport.y + viewport.h / 2)};
+}
+
+Vec2 View::VisibleReference() const
+{
+    const float s = static_cast<float>(std::max(1, scale));
+    return {static_cast<float>(viewport.w) / s, static_cast<float>(viewport.h) / s};
+}
+
+Vec2 View::VisibleWorld() const
+{
+    const Vec2 ref = VisibleReference();
+    return {ref.x / pixelsPerUnit, ref.y / pixelsPerUnit};
+}
+
 Vec2 View::WorldToScreen(Vec2 world) const
 {
-    const int refW = viewport.w / scale;
-    const int refH = viewport.h / scale;
-    const float ox = static_cast<float>(viewport.x + (refW / 2) * scale);
-    const float oy = static_cast<float>(viewport.y + (refH / 2) * scale);
+    const Vec2 o = Origin();
     const float dx = Snap(world.x * pixelsPerUnit) - Snap(center.x * pixelsPerUnit);
     const float dy = Snap(world.y * pixelsPerUnit) - Snap(center.y * pixelsPerUnit);
-    return {ox + dx * static_cast<float>(scale), oy - dy * static_cast<float>(scale)};
+    return {o.x + dx * static_cast<float>(scale), o.y - dy * static_cast<float>(scale)};
 }
 
 Vec2 View::ScreenToWorld(Vec2 screen) const
 {
-    const int refW = viewport.w / scale;
-    const int refH = viewport.h / scale;
-    const float ox = static_cast<float>(viewport.x + (refW / 2) * scale);
-    const float oy = static_cast<float>(viewport.y + (refH / 2) * scale);
+    const Vec2 o = Origin();
     const float unit = pixelsPerUnit * static_cast<float>(scale);
-    return {center.x + (screen.x - ox) / unit, center.y - (screen.y - oy) / unit};
+    return {center.x + (screen.x - o.x) / unit, center.y - (screen.y - o.y) / unit};
 }
 
 namespace render {
@@ -46,9 +57,10 @@ View ComputeView(const Camera& camera, Vec2 center, PixelSize screen)
     v.pixelsPerUnit = camera.pixelsPerUnit > 0 ? camera.pixelsPerUnit : 1;
     const int refW = std::max(1, camera.referenceWidth);
     const int refH = std::max(1, camera.referenceHeight);
+    // The largest whole scale at which the reference area fits; the rest of the window shows more
+    // of the world around it.
     v.scale = std::max(1, std::min(screen.w / refW, screen.h / refH));
-    v.viewport = {(screen.w - refW * v.scale) / 2, (screen.h - refH * v.scale) / 2, refW * v.scale,
-                  refH * v.scale};
+    v.viewport = {0, 0, std::max(0, screen.w), std::max(0, screen.h)};
     v.center = {Snap(center.x * v.pixelsPerUnit) / v.pixelsPerUnit,
                 Snap(center.y * v.pixelsPerUnit) / v.pixelsPerUnit};
     return v;

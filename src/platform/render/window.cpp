@@ -4,7 +4,39 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/log.h"
+
 namespace uv {
+namespace {
+/// UNDERVEIN_WINDOW_SIZE=<width>x<height> (e.g. 800x800) opens the window at that size, for tests,
+/// screenshots and trying other screen shapes; a value that is not two sizes of 1 or more is
+/// logged and the window keeps the size it was asked for.
+void SizeFromEnvironment(int& width, int& height)
+{
+    const char* v = std::getenv("UNDERVEIN_WINDOW_SIZE");
+    if (v == nullptr || *v == '\0') return;
+    const char* end = v + std::strlen(v);
+    int w = 0, h = 0;
+    auto [afterW, e1] = std::from_chars(v, end, w);
+    bool ok = e1 == std::errc() && afterW != end && (*afterW == 'x' || *afterW == 'X');
+    if (ok) {
+        auto [afterH, e2] = std::from_chars(afterW + 1, end, h);
+        ok = e2 == std::errc() && afterH == end && w >= 1 && h >= 1;
+    }
+    if (!ok) {
+        log::Warn(std::string("UNDERVEIN_WINDOW_SIZE must be <width>x<height> such as 1280x720, not '") + v +
+                  "'; the window opens at " + std::to_string(width) + "x" + std::to_string(height));
+        return;
+    }
+    width = w;
+    height = h;
+}
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error)
 {
@@ -17,8 +49,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    int width = options.width, height = options.height;
+    SizeFromEnvironment(width, height);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, flags);
     if (w->window_ == nullptr) {
         error = SDL_GetError();
         return nullptr;  // the destructor leaves the video subsystem

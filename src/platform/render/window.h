@@ -1,7 +1,8 @@
 #pragma once
 // The game window (SDL2): created resizable with a vsync renderer, F11 toggles fullscreen,
 // closing it asks the game to quit (Esc does not: the game uses it). While open, its renderer is
-// the one the render system draws with (render::NativeRenderer()).
+// the one the render system draws with (render::NativeRenderer()). UNDERVEIN_WINDOW_SIZE=<w>x<h>
+// overrides the size it opens at (tests and screenshots of other screen shapes).
 //
 // Frame order of the window loop: PollEvents() → World::Step (render systems draw) → Present().
 #include <SDL_events.h>
