@@ -11,7 +11,8 @@
 // Spaces and units:
 //   - screen: pixels of the drawable area, origin at its top-left corner, y down (as render.h);
 //   - canvas: canvas units, origin at the canvas's bottom-left corner, y up; an overlay canvas
-//     covers the screen and one canvas unit is `Canvas::ScaleFactor()` screen pixels;
+//     covers the screen and one canvas unit is `Canvas::ScaleFactor()` screen pixels (its
+//     scaler's factor times the player's interface scale, ui::SetInterfaceScale);
 //   - local: canvas units in a rect transform's own frame, origin at its pivot, y up.
 // A rect transform's object keeps its own local rotation (degrees) and local scale, which turn
 // and scale the rectangle about its pivot; the object's local position is not used.
@@ -234,7 +235,8 @@ public:
         if constexpr (std::is_same_v<V, FieldReader>) Check(v);
     }
 
-    /// Screen pixels per canvas unit of an overlay canvas, from its CanvasScaler (1 without one).
+    /// Screen pixels per canvas unit of an overlay canvas: its CanvasScaler's factor (1 without
+    /// one) times the interface scale, as far as the scaler's minimum canvas size allows.
     float ScaleFactor() const;
     /// The root's rectangle in its own space: (0, 0) to the screen size divided by the scale factor
     /// for an overlay (canvas space itself); the root's RectTransform size about its pivot in World
@@ -284,6 +286,10 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     /// 0 follows the width, 1 the height, between blends them (0 to 1).
     float matchWidthOrHeight = 0.5f;
+    /// The smallest canvas, in canvas units, the layout needs to keep its widgets inside the screen
+    /// and apart: the interface scale enlarges this canvas only as far as the canvas keeps at least
+    /// this size (never below the factor without it). 0 on a side sets no limit on it.
+    Vec2 minimumCanvasSize{0, 0};
 
     template <class V>
     void fields(V& v)
@@ -293,11 +299,15 @@ public:
         v("referenceResolution", referenceResolution);
         v("screenMatchMode", screenMatchMode);
         v("matchWidthOrHeight", matchWidthOrHeight);
+        v("minimumCanvasSize", minimumCanvasSize);
         if constexpr (std::is_same_v<V, FieldReader>) Check(v);
     }
 
-    /// Screen pixels per canvas unit for a screen of `screen` pixels (1 when the screen is empty).
+    /// Screen pixels per canvas unit for a screen of `screen` pixels (1 when the screen is empty),
+    /// before the interface scale.
     float ScaleFor(PixelSize screen) const;
+    /// ScaleFor(screen) multiplied by `interfaceScale`, limited by minimumCanvasSize.
+    float ScaleFor(PixelSize screen, float interfaceScale) const;
     /// Used by content loading: fails naming the field when a size or factor is out of range.
     void Check(FieldReader& r) const;
 };
@@ -823,6 +833,13 @@ struct FieldTraits<TextAlignment> {
 // ---- The interface's entry points ---------------------------------------------------------------
 
 namespace ui {
+
+/// The player's interface scale, 1 to 2 (default 1): multiplies the scale factor of every overlay
+/// canvas, so that widgets and text grow (a scaler's minimumCanvasSize keeps its layout inside
+/// the screen). Values outside the range are clamped, a value that is not a number is refused;
+/// both with a log line. Takes effect on the next layout (rectangles follow at once).
+void SetInterfaceScale(float factor);
+float InterfaceScale();
 
 /// Queues a press of a pointer at a screen pixel; dispatched at the next Phase::UI. A second
 /// press of a pointer that is already down is ignored.

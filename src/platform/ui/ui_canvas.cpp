@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/content/registry.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
@@ -14,6 +15,8 @@ UV_REGISTER_COMPONENT(Canvas);
 UV_REGISTER_COMPONENT(CanvasScaler);
 
 namespace {
+float g_interfaceScale = 1;
+
 /// The view that World canvases are seen through: the last drawn frame's, else the main camera's.
 std::optional<View> WorldView()
 {
@@ -25,11 +28,8 @@ std::optional<View> WorldView()
 /// snap of View::WorldToScreen (widgets move smoothly).
 void ViewFrame(const View& v, Vec2& originPx, float& unit)
 {
-    const int scale = std::max(1, v.scale);
-    const int refW = v.viewport.w / scale;
-    const int refH = v.viewport.h / scale;
-    originPx = {static_cast<float>(v.viewport.x + (refW / 2) * scale), static_cast<float>(v.viewport.y + (refH / 2) * scale)};
-    unit = v.pixelsPerUnit * static_cast<float>(scale);
+    originPx = v.Origin();
+    unit = v.pixelsPerUnit * static_cast<float>(std::max(1, v.scale));
 }
 
 std::string PathOf(const Object& root, const Object& o)
@@ -90,6 +90,15 @@ float CanvasScaler::ScaleFor(PixelSize screen) const
     return std::exp2(std::log2(rw) * (1 - t) + std::log2(rh) * t);
 }
 
+float CanvasScaler::ScaleFor(PixelSize screen, float interfaceScale) const
+{
+    const float base = ScaleFor(screen);
+    float f = base * interfaceScale;
+    if (screen.w > 0 && minimumCanvasSize.x > 0) f = std::min(f, static_cast<float>(screen.w) / minimumCanvasSize.x);
+    if (screen.h > 0 && minimumCanvasSize.y > 0) f = std::min(f, static_cast<float>(screen.h) / minimumCanvasSize.y);
+    return std::max(base, f);
+}
+
 void CanvasScaler::Check(FieldReader& r) const
 {
     auto fail = [&r](const char* field, const std::string& what) {
@@ -101,14 +110,17 @@ void CanvasScaler::Check(FieldReader& r) const
         !std::isfinite(referenceResolution.y))
         fail("referenceResolution", "both sides must be above 0");
     if (!(matchWidthOrHeight >= 0 && matchWidthOrHeight <= 1)) fail("matchWidthOrHeight", "expected 0 (width) to 1 (height)");
+    if (!(minimumCanvasSize.x >= 0) || !(minimumCanvasSize.y >= 0) || !std::isfinite(minimumCanvasSize.x) ||
+        !std::isfinite(minimumCanvasSize.y))
+        fail("minimumCanvasSize", "both sides must be 0 (no limit) or above");
 }
 
 float Canvas::ScaleFactor() const
 {
     if (renderMode != CanvasRenderMode::Overlay) return 1;
     const auto* scaler = GetComponent<CanvasScaler>();
-    if (scaler == nullptr || !scaler->Enabled()) return 1;
-    const float f = scaler->ScaleFor(render::ScreenSize());
+    if (scaler == nullptr || !scaler->Enabled()) return g_interfaceScale;
+    const float f = scaler->ScaleFor(render::ScreenSize(), g_interfaceScale);
     return f > 0 && std::isfinite(f) ? f : 1;
 }
 
@@ -159,6 +171,22 @@ void Canvas::OnDisable()
 }
 
 namespace ui {
+
+void SetInterfaceScale(float factor)
+{
+    constexpr float kLow = 1, kHigh = 2;
+    if (!std::isfinite(factor)) {
+        log::Warn("interface scale: not a number; keeping " + std::to_string(g_interfaceScale));
+        return;
+    }
+    const float kept = std::clamp(factor, kLow, kHigh);
+    if (kept != factor)
+        log::Warn("interface scale " + std::to_string(factor) + " is outside 1 to 2; using " + std::to_string(kept));
+    g_interfaceScale = kept;
+}
+
+float InterfaceScale() { return g_interfaceScale; }
+
 namespace detail {
 
 UiPlacement RootPlacement(const Canvas& canvas)
