@@ -53,7 +53,7 @@ void MainMenuManager::OpenSettings()
         uv::log::Error("MainMenuManager: no interface manager, the settings cannot open");
         return;
     }
-    ui->LoadAditive(UIManager::PAUSE_MENU);
+    ui->LoadAditive(PauseManager::SETTINGS_SCREEN);
     settings_ = ui->ActAditiveCanvas;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The main menu's own buttons: into the game, the settings (the pause menu's canvas shown over the
-// menu until its Resume) and quitting.
+// The main menu's own buttons: into the game, the settings (the settings screen shown over the menu
+// until its Back) and quitting.
 #include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -21,7 +21,7 @@ public:
 
     /// Changes scene through CS.
     void GoToGame();
-    /// Shows the pause menu's canvas as the overlay of the interface manager.
+    /// Shows the settings screen as the overlay of the interface manager.
     void OpenSettings();
     /// Closes the settings overlay this menu opened.
     void CloseSettings();

@@ -1,6 +1,8 @@
 #include "flow/PauseManager.h"
 
 #include "flow/GameManager.h"
+#include "flow/Settings.h"
+#include "flow/UIManager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
@@ -22,6 +24,7 @@ void PauseManager::operations(uv::Operations<PauseManager>& ops)
     ops.Add("HighQuality", &PauseManager::HighQuality);
     ops.Add("SetLanguage", &PauseManager::SetLanguage);
     ops.Add("UnPause", &PauseManager::UnPause);
+    ops.Add("OpenSettings", &PauseManager::OpenSettings);
     ops.Add("ReturnToBase", &PauseManager::ReturnToBase);
     ops.Add("QuitToMenu", &PauseManager::QuitToMenu);
 }
@@ -88,6 +91,7 @@ void PauseManager::ShowChoice(uv::Toggle* on, uv::Toggle* off1, uv::Toggle* off2
 
 void PauseManager::ReadSettings()
 {
+    zoomChosen_ = false;
     if (uv::Camera* camera = uv::Camera::Main()) actPPU = static_cast<int>(camera->pixelsPerUnit);
 
     if (uv::Dropdown* drop = languagesDrop.Get(); drop != nullptr && Languages().names) {
@@ -131,6 +135,7 @@ void PauseManager::ChooseZoom(bool isOn, int value, uv::Toggle* self, uv::Toggle
 {
     if (isOn) {
         actPPU = value;
+        zoomChosen_ = true;
         ShowChoice(self, other1, other2);
     } else if (actPPU == value && self != nullptr) {
         // The chosen zoom cannot be switched off: one of the three is always chosen.
@@ -153,6 +158,7 @@ void PauseManager::FarZoom(bool isOn)
 
 void PauseManager::saveOptions()
 {
+    if (zoomChosen_) Settings::Set(Setting::Zoom, actPPU);
     if (uv::Camera* camera = uv::Camera::Main())
         camera->pixelsPerUnit = static_cast<float>(actPPU);
     else
@@ -162,21 +168,24 @@ void PauseManager::saveOptions()
 void PauseManager::MuteSounds()
 {
     const uv::Toggle* sound = soundToggle.Get();
-    uv::AudioMixer::Of(GetObject().GetWorld())
-        .SetFloat("SfxVolume", sound != nullptr && sound->IsOn() ? soundVolume : muteVolume);
+    const bool on = sound != nullptr && sound->IsOn();
+    Settings::Set(Setting::EffectsVolume, on ? 100 : 0);
+    uv::AudioMixer::Of(GetObject().GetWorld()).SetFloat("SfxVolume", on ? soundVolume : muteVolume);
 }
 
 void PauseManager::MuteMusic()
 {
     const uv::Toggle* music = musicToggle.Get();
-    uv::AudioMixer::Of(GetObject().GetWorld())
-        .SetFloat("MusicVolume", music != nullptr && music->IsOn() ? soundVolume : muteVolume);
+    const bool on = music != nullptr && music->IsOn();
+    Settings::Set(Setting::MusicVolume, on ? 100 : 0);
+    uv::AudioMixer::Of(GetObject().GetWorld()).SetFloat("MusicVolume", on ? soundVolume : muteVolume);
 }
 
 void PauseManager::ChooseQuality(bool isOn, int level, uv::Toggle* self, uv::Toggle* other1,
                                  uv::Toggle* other2)
 {
     if (isOn) {
+        Settings::Set(Setting::Quality, level);
         uv::app::SetQualityLevel(level, true);
         ShowChoice(self, other1, other2);
     } else if (uv::app::QualityLevel() == level && self != nullptr) {
@@ -207,6 +216,16 @@ void PauseManager::SetLanguage(int index)
         Languages().load(index);
     else
         uv::log::Info("PauseManager: no language list yet; language " + std::to_string(index) + " stays");
+}
+
+void PauseManager::OpenSettings()
+{
+    UIManager* ui = UIManager::current();
+    if (ui == nullptr) {
+        uv::log::Error("PauseManager: no interface manager, the settings cannot open");
+        return;
+    }
+    ui->LoadAditive(SETTINGS_SCREEN);
 }
 
 void PauseManager::UnPause()

@@ -1,7 +1,10 @@
 #pragma once
-// The pause menu: view distance (zoom), music and effects on or off, graphics quality and language.
-// The menu is spawned each time the pause opens, so it reads the current settings when it becomes
-// active. While it is open game time stands still (time scale 0).
+// The pause menu: view distance (zoom), music and effects on or off, graphics quality and language,
+// and a Settings button to the full settings screen. The menu is spawned each time the pause opens,
+// so it reads the current settings when it becomes active. Its choices are stored as the player's
+// settings (flow/Settings.h), so they last to the next start: the zoom when the options are saved
+// (Resume), music and effects on as 100 % and off as 0 %, the quality at once. While it is open game
+// time stands still (time scale 0).
 //
 // Resuming (`UnPause`) raises `UnPauseRequested()`, a process-wide event the player listens to for
 // its pause toggle (movement state, the joystick canvas of the place), and the menu's own
@@ -18,6 +21,9 @@
 
 class PauseManager : public uv::Component {
 public:
+    /// Layout name of the settings screen's canvas, shown as the interface manager's overlay.
+    static constexpr const char* SETTINGS_SCREEN = "SettingsScreen";
+
     /// Chosen zoom: the camera's reference pixels per unit.
     int actPPU = 16;
     int CloseZoomValue = 24;
@@ -85,6 +91,8 @@ public:
     void HighQuality(bool isOn);
     /// Loads language `index` of the language list.
     void SetLanguage(int index);
+    /// Shows the settings screen over the pause menu; its Back returns here.
+    void OpenSettings();
     /// Closes the pause: raises UnPauseRequested() and onUnPause, and lets game time run again.
     void UnPause();
 
@@ -126,4 +134,6 @@ private:
     void ResumeTime();
 
     bool holdsTime_ = false;
+    /// A zoom was chosen since the menu opened: saveOptions stores it.
+    bool zoomChosen_ = false;
 };

@@ -6,6 +6,17 @@
 // Nobody polls these actions: a state, a screen or a component adds its handlers to an action's
 // started / performed / canceled events when it becomes active and removes them when it stops.
 // The one instance of the run lives in InputManager::current()->PlayerInput.
+//
+// Rebinding: the player's key and button choices for the "Player" map are stored as overrides of
+// the shipped asset (Settings::InputOverrides), applied when the mapping is made and again whenever
+// the stored overrides change, always over the shipped bindings: an updated asset still reaches
+// every control the player did not rebind. The overrides text is a JSON object:
+//   {"Player/Attack": {"Keyboard": "<Keyboard>/space", "GamePad": "<Gamepad>/buttonNorth"},
+//    "Player/Movement/up": {"Keyboard": "<Keyboard>/t"}}
+// keyed by "Player/<action>" or "Player/<action>/<composite part>", each naming the binding group
+// ("Keyboard" or "GamePad") and the new path of the action's first binding in that group (of a
+// part: the first such part of its composites). A damaged text is logged and ignored as a whole; an
+// entry naming no rebindable control, or a path that does not parse, is logged and skipped.
 #include <array>
 #include <memory>
 #include <optional>
@@ -111,12 +122,66 @@ public:
     PlayerActions Player() { return PlayerActions{this}; }
     UIActions UI() { return UIActions{this}; }
 
+    // ---- Rebinding of the "Player" map ----
+
+    static constexpr const char* kKeyboardGroup = "Keyboard";
+    static constexpr const char* kGamePadGroup = "GamePad";
+    /// One control the player can rebind: an action, or one part of its composite ("up"), under
+    /// one binding group.
+    struct Slot {
+        std::string action;
+        std::string part;
+        std::string group;
+        bool operator==(const Slot&) const = default;
+        /// "Player/<action>[/<part>]", the key of the overrides text.
+        std::string Key() const;
+    };
+    /// One line of a rebinding screen: an action (or part) with its keyboard and gamepad slots.
+    /// `keyboard` / `gamePad` are false when that group has no key or button to rebind there (the
+    /// gamepad's stick of Movement, the mouse of Click).
+    struct Row {
+        std::string action;
+        std::string part;
+        bool keyboard = false;
+        bool gamePad = false;
+        Slot KeyboardSlot() const { return {action, part, kKeyboardGroup}; }
+        Slot GamePadSlot() const { return {action, part, kGamePadGroup}; }
+    };
+    /// Every action of "Player" bound to a key or a gamepad button, in the asset's order; an action
+    /// bound through a composite gets one row per part.
+    std::vector<Row> RebindRows() const;
+    /// The path bound to a slot now, and the one the shipped asset gives it; empty for no slot.
+    std::string BindingPath(const Slot& slot) const;
+    std::string ShippedPath(const Slot& slot) const;
+    /// What Rebind did.
+    struct RebindResult {
+        bool changed = false;
+        /// The slot of the same group that had the new path and took the old one instead.
+        std::optional<Slot> swapped;
+        std::string previousPath;
+    };
+    /// Binds a slot to `path` ("<Keyboard>/space"). A path bound to another slot of the same group
+    /// is a conflict, resolved by swapping: that slot gets this one's previous path. Not saved:
+    /// store OverridesJson() for that. A slot or path that is not valid is logged; nothing changes.
+    RebindResult Rebind(const Slot& slot, const std::string& path);
+    /// Every rebindable binding back to its shipped path.
+    void ResetBindings();
+    /// The overrides text of the slots whose path differs from the shipped one ("" when none).
+    std::string OverridesJson() const;
+    /// Resets the bindings, then applies an overrides text over them. False (logged, shipped
+    /// bindings kept) when the text is damaged.
+    bool ApplyOverrides(std::string_view json);
+
     const uv::input::ControlScheme& KeyboardScheme();
     const uv::input::ControlScheme& GamePadScheme();
     const uv::input::ControlScheme& TouchScheme();
 
 private:
     const uv::input::ControlScheme& Scheme(int& cachedIndex, const char* name);
+    /// Index among the "Player" map's bindings of a slot's binding; -1 when none.
+    int SlotIndex(const Slot& slot) const;
+    bool SetPath(size_t index, const std::string& path);
+    std::vector<Slot> Slots() const;
 
     std::unique_ptr<uv::input::ActionAsset> asset_;
 
@@ -139,4 +204,7 @@ private:
     // Listeners added by SetCallbacks: started, performed, canceled of each action in map order.
     std::vector<uv::ListenerId> playerCallbacks_;
     std::vector<uv::ListenerId> uiCallbacks_;
+    /// The "Player" map's binding paths as shipped, by index.
+    std::vector<std::string> shippedPaths_;
+    uv::ListenerId overridesChanged_;
 };

@@ -31,6 +31,8 @@ protected:
         std::filesystem::create_directories(uv::packaged::Root() / "UICanvas");
         std::ofstream(uv::packaged::Root() / "UICanvas" / "PauseMenu.json")
             << R"({"name": "PauseMenu", "components": [{"type": "Canvas"}]})";
+        std::ofstream(uv::packaged::Root() / "UICanvas" / "SettingsScreen.json")
+            << R"({"name": "SettingsScreen", "components": [{"type": "Canvas"}]})";
         GameSaving::SetLoader([this] {
             calls.push_back("load");
             return saveExists;
@@ -258,19 +260,19 @@ TEST_F(MainMenuTest, NewGameWithoutASaveStartsAtOnce)
     EXPECT_TRUE(controller->Changing());
 }
 
-TEST_F(MainMenuTest, SettingsShowThePauseCanvasOverTheMenuUntilItsResume)
+TEST_F(MainMenuTest, SettingsShowTheSettingsScreenOverTheMenuUntilClosed)
 {
     BuildMenu();
     manager->OpenSettings();
     ASSERT_TRUE(manager->SettingsOpen());
     uv::Object* overlay = ui->ActAditiveCanvas.Get();
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->Name(), "PauseMenu(Clone)");
+    EXPECT_EQ(overlay->Name(), "SettingsScreen(Clone)");
     PauseManager::UnPauseRequested().Invoke();
     EXPECT_FALSE(manager->SettingsOpen());
     EXPECT_FALSE(ui->ActAditiveCanvas) << "the overlay is closed";
     Frames(1);
-    EXPECT_EQ(world->FindByName("PauseMenu(Clone)"), nullptr);
+    EXPECT_EQ(world->FindByName("SettingsScreen(Clone)"), nullptr);
 
     // Another overlay shown since is not the menu's to close.
     manager->OpenSettings();

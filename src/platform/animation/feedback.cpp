@@ -296,6 +296,7 @@ void FeedbackPlayer::Begin(size_t i)
         case FeedbackKind::Pause: break;
         case FeedbackKind::Sound: AudioMixer::Of(GetObject().GetWorld()).PlaySound(s.clip.clip, s.volume); break;
         case FeedbackKind::Rumble: {
+            if (!feedback::RumbleEnabled(GetObject().GetWorld())) break;
             auto& log = GetObject().GetWorld().Service<RumbleLog>().requests;
             if (log.size() >= kKeptRequests) log.erase(log.begin());
             log.push_back({s.strength, s.duration});
@@ -336,7 +337,7 @@ void FeedbackPlayer::Tick(size_t i, double local)
         }
         case FeedbackKind::Shake: {
             Camera* cam = Camera::Main();
-            if (cam == nullptr) break;
+            if (cam == nullptr || !feedback::ShakeEnabled(GetObject().GetWorld())) break;
             const float amp = s.amplitude * (s.decay ? static_cast<float>(1 - u) : 1.0f);
             const float x = Noise(run.noise);
             const float y = Noise(run.noise);

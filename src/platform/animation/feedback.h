@@ -237,5 +237,13 @@ void Rumble(float strength, float seconds);
 /// Ends every rumble started by Rumble.
 void StopRumble();
 
+/// Whether the Shake and Rumble steps of a world's feedback players act (both do in a fresh
+/// world): the player's settings switch them off. A step that is switched off does nothing (a
+/// rumble is then neither recorded nor played); the other steps of the feedback go on.
+void SetShakeEnabled(World& world, bool enabled);
+bool ShakeEnabled(World& world);
+void SetRumbleEnabled(World& world, bool enabled);
+bool RumbleEnabled(World& world);
+
 }  // namespace feedback
 }  // namespace uv

@@ -152,6 +152,9 @@ void InitSdlGamepads();
 void FeedSdlEvent(World& world, const SDL_Event& event);
 
 // State as of the last input update.
+/// The keyboard keys and gamepad buttons (triggers included) actuated now, as binding paths
+/// ("<Keyboard>/space", "<Gamepad>/buttonSouth"): what a rebinding screen waits for.
+std::vector<std::string> ActuatedButtons(World& world);
 bool IsKeyDown(World& world, Key key);
 /// True during the frame whose input update saw the key go down (debug keys).
 bool WasKeyPressedThisFrame(World& world, Key key);
@@ -376,6 +379,10 @@ public:
     void Disable();
     /// True while any of its actions is enabled.
     bool Enabled() const;
+    /// Points binding `index` (of Bindings()) at another control path (a rebinding) from the next
+    /// input update on. False, with `error` set and nothing changed, when the index is out of range,
+    /// the binding is a composite, or the path does not parse.
+    bool SetBindingPath(size_t index, std::string_view path, std::string& error);
 
 private:
     friend struct AssetReader;

@@ -4,7 +4,7 @@
 //
 // A canvas is an ordinary object tree, usually spawned from a template in content/UICanvas/: its
 // root carries a `Canvas` (and often a `CanvasScaler`), every object below it that takes part
-// carries a `RectTransform`, and widgets (`Image`, `Label`, `Button`, `Toggle`, `Dropdown`) sit on
+// carries a `RectTransform`, and widgets (`Image`, `Label`, `Button`, `Toggle`, `Dropdown`, `Slider`) sit on
 // those objects. Game components receive pointer events by implementing the handler interfaces
 // below (`PointerDownHandler`, `DragHandler`, ...).
 //
@@ -60,6 +60,10 @@ namespace uv {
 class World;
 class Canvas;
 class RectTransform;
+
+namespace ui {
+enum class MoveDirection;
+}
 
 // ---- Pointer events ----------------------------------------------------------------------------
 
@@ -632,6 +636,9 @@ public:
     void OnPointerExit(PointerEvent& event) override;
     /// Submit (Enter, the south face button) while this widget has the focus; nothing by default.
     virtual void OnSubmit() {}
+    /// Navigate while this widget has the focus: true when the widget used the direction itself (a
+    /// slider's left and right), so the focus stays; false by default (the focus moves).
+    virtual bool OnMove(ui::MoveDirection direction);
 
 protected:
     void Awake() override;
@@ -772,6 +779,63 @@ private:
     int value_ = 0;
     ObjectRef list_;
     std::vector<Ref<Button>> items_;
+};
+
+/// A slider: a value between minValue and maxValue shown by a fill and a handle along its
+/// rectangle's width. A press or a drag sets the value under the pointer; with the focus, Navigate
+/// left and right step it by `step` (up and down move the focus on).
+class Slider : public Selectable, public InitializePotentialDragHandler, public DragHandler {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    /// Rounds the value to whole numbers.
+    bool wholeNumbers = false;
+    /// How far one left or right moves the value; 0: a tenth of the range.
+    float step = 0;
+    /// Stretched from the left edge to the value (its anchorMax.x follows); none: no fill.
+    Ref<RectTransform> fillRect;
+    /// Pinned at the value (its anchors' x follow); none: no handle.
+    Ref<RectTransform> handleRect;
+    /// Raised with the new value when it changes through a pointer, a move or SetValue.
+    ValueHook<float> onValueChanged;
+
+    template <class V>
+    void fields(V& v)
+    {
+        selectableFields(v);
+        v("minValue", minValue);
+        v("maxValue", maxValue);
+        v("wholeNumbers", wholeNumbers);
+        v("step", step);
+        v("value", value_);
+        v("fillRect", fillRect);
+        v("handleRect", handleRect);
+        v("onValueChanged", onValueChanged);
+    }
+    static void operations(Operations<Slider>& ops);
+
+    float Value() const { return value_; }
+    /// Sets the value (kept in range, rounded when wholeNumbers); raises onValueChanged when it changed.
+    void SetValue(float value);
+    /// Sets the value without raising onValueChanged (menus showing stored settings).
+    void SetValueWithoutNotify(float value);
+    /// The value as a fraction of the range, 0 to 1.
+    float NormalizedValue() const;
+
+    void OnPointerDown(PointerEvent& event) override;
+    void OnInitializePotentialDrag(PointerEvent& event) override;
+    void OnDrag(PointerEvent& event) override;
+    bool OnMove(ui::MoveDirection direction) override;
+
+protected:
+    void OnEnable() override;
+
+private:
+    void Set(float value, bool notify);
+    float Clamp(float value) const;
+    void SetFromPointer(const PointerEvent& event);
+    void ShowValue();
+    float value_ = 0;
 };
 
 /// Keyboard and gamepad settings of a canvas, on its root object (optional): the widget that gets

@@ -193,7 +193,7 @@ void Dispatch(World& world, const FocusInput& in)
     Selectable* focused = state.focused.Get();
     switch (in.kind) {
         case FocusInput::Kind::Navigate:
-            if (focused == nullptr) return;
+            if (focused == nullptr || focused->OnMove(in.direction)) return;
             if (Selectable* next = FindInDirection(*focused, c, in.direction)) state.focused = next;
             return;
         case FocusInput::Kind::Submit:

@@ -1,0 +1,96 @@
+#pragma once
+// The rebinding panel of the settings screen: one line per action of the "Player" map that has a
+// key or gamepad button (InputMapping::RebindRows), with its keyboard and its gamepad binding.
+// Choosing a binding waits for a key (or a gamepad button); the next one pressed is bound. A key
+// already bound to another action is a conflict resolved by swapping the two bindings, and the
+// status line says so. While waiting, Escape (and, for a gamepad binding, the Select button)
+// cancels and keeps the binding. "Reset to defaults" restores the shipped bindings. Every change is
+// stored at once as the overrides of the action asset (Settings::SetInputOverrides).
+//
+// It works on the run's input map (InputManager::current()->PlayerInput), or, where there is none
+// (the main menu in tests), on a map of its own read with the stored overrides.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/InputMapping.h"
+#include "platform/content/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/ui/ui.h"
+
+class RebindingScreen : public uv::Component {
+public:
+    /// The object the lines are spawned under, top to bottom.
+    uv::ObjectRef list;
+    /// The template of one line: children "Name" (a Label), "Keyboard" and "GamePad" (Buttons, each
+    /// with a child "Label").
+    std::string rowTemplate = "UICanvas/parts/RebindRow";
+    /// Canvas units from one line to the next.
+    float rowSpacing = 30;
+    /// Says what to press, what was bound and what was swapped.
+    uv::Ref<uv::Label> status;
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("list", list);
+        v("rowTemplate", rowTemplate);
+        v("rowSpacing", rowSpacing);
+        v("status", status);
+    }
+    static void operations(uv::Operations<RebindingScreen>& ops);
+
+    /// Waits for a key or button for one binding.
+    void StartRebind(const InputMapping::Slot& slot);
+    /// Stops waiting; the binding stays.
+    void CancelRebind();
+    /// Binds the waited-for slot to `path` as if it had been pressed (swapping on a conflict) and
+    /// stores the overrides.
+    void Bind(const std::string& path);
+    /// Every binding back to the shipped one, stored.
+    void ResetToDefaults();
+
+    bool Waiting() const { return waiting_.has_value(); }
+    /// True when a wait ended (bound or cancelled) during this frame: the same key's menu action
+    /// (Enter, Escape) must not act on the screen too.
+    bool EndedThisFrame() const;
+    const std::string& StatusText() const { return statusText_; }
+    /// The button showing a slot's binding, or none.
+    uv::Button* ButtonOf(const InputMapping::Slot& slot) const;
+    /// The map the screen works on.
+    InputMapping* Mapping();
+
+    /// A binding path as the player reads it: "<Keyboard>/space" → "Space", "<Gamepad>/buttonSouth"
+    /// → "South button".
+    static std::string DisplayName(const std::string& path);
+    /// "Attack", "Movement up".
+    static std::string ActionName(const InputMapping::Row& row);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    struct Line {
+        InputMapping::Row row;
+        uv::Ref<uv::Button> keyboard;
+        uv::Ref<uv::Label> keyboardLabel;
+        uv::Ref<uv::Button> gamePad;
+        uv::Ref<uv::Label> gamePadLabel;
+    };
+    void BuildRows();
+    void ShowBindings();
+    void SetStatus(const std::string& text);
+    void EndWait();
+    void Store();
+
+    std::unique_ptr<InputMapping> own_;
+    std::vector<Line> lines_;
+    std::optional<InputMapping::Slot> waiting_;
+    std::vector<std::string> heldAtStart_;
+    long endedFrame_ = -1;
+    std::string statusText_;
+};

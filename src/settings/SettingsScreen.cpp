@@ -1,0 +1,239 @@
+#include "settings/SettingsScreen.h"
+
+#include <cmath>
+
+#include "flow/UIManager.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "settings/RebindingScreen.h"
+
+UV_REGISTER_COMPONENT(SettingsScreen);
+
+namespace {
+
+void ShowSlider(const uv::Ref<uv::Slider>& slider, const uv::Ref<uv::Label>& label, Setting setting)
+{
+    const int value = Settings::Get(setting);
+    if (uv::Slider* s = slider.Get()) {
+        const Settings::Range r = Settings::RangeOf(setting);
+        s->minValue = static_cast<float>(r.min);
+        s->maxValue = static_cast<float>(r.max);
+        s->wholeNumbers = true;
+        s->SetValueWithoutNotify(static_cast<float>(value));
+    }
+    if (uv::Label* l = label.Get()) l->SetText(std::to_string(value) + " %");
+}
+
+void ShowSwitch(const uv::Ref<uv::Toggle>& toggle, const uv::Ref<uv::Label>& text, bool on, const char* onText,
+                const char* offText)
+{
+    if (uv::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
+    if (uv::Label* l = text.Get()) l->SetText(on ? onText : offText);
+}
+
+void ShowOne(uv::Toggle* on, uv::Toggle* off1, uv::Toggle* off2)
+{
+    if (on != nullptr) on->SetIsOnWithoutNotify(true);
+    if (off1 != nullptr) off1->SetIsOnWithoutNotify(false);
+    if (off2 != nullptr) off2->SetIsOnWithoutNotify(false);
+}
+
+void StoreSlider(Setting setting, float value, const uv::Ref<uv::Label>& label)
+{
+    Settings::Set(setting, static_cast<int>(std::lround(value)));
+    if (uv::Label* l = label.Get()) l->SetText(std::to_string(Settings::Get(setting)) + " %");
+}
+
+}  // namespace
+
+void SettingsScreen::operations(uv::Operations<SettingsScreen>& ops)
+{
+    ops.Add("SetMusicVolume", &SettingsScreen::SetMusicVolume);
+    ops.Add("SetEffectsVolume", &SettingsScreen::SetEffectsVolume);
+    ops.Add("SetInterfaceScale", &SettingsScreen::SetInterfaceScale);
+    ops.Add("SetTouchControlsSize", &SettingsScreen::SetTouchControlsSize);
+    ops.Add("SetTouchControlsOpacity", &SettingsScreen::SetTouchControlsOpacity);
+    ops.Add("CloseZoom", &SettingsScreen::CloseZoom);
+    ops.Add("MediumZoom", &SettingsScreen::MediumZoom);
+    ops.Add("FarZoom", &SettingsScreen::FarZoom);
+    ops.Add("LowQuality", &SettingsScreen::LowQuality);
+    ops.Add("MediumQuality", &SettingsScreen::MediumQuality);
+    ops.Add("HighQuality", &SettingsScreen::HighQuality);
+    ops.Add("SetFullscreen", &SettingsScreen::SetFullscreen);
+    ops.Add("SetScreenShake", &SettingsScreen::SetScreenShake);
+    ops.Add("SetRumble", &SettingsScreen::SetRumble);
+    ops.Add("SetAttackHold", &SettingsScreen::SetAttackHold);
+    ops.Add("SetMineHold", &SettingsScreen::SetMineHold);
+    ops.Add("OpenControls", &SettingsScreen::OpenControls);
+    ops.Add("CloseControls", &SettingsScreen::CloseControls);
+    ops.Add("Back", &SettingsScreen::Back);
+    ops.Add("Cancel", &SettingsScreen::Cancel);
+}
+
+void SettingsScreen::OnEnable()
+{
+    ShowSettings();
+    ShowPanel(false);
+}
+
+void SettingsScreen::ShowSettings()
+{
+    ShowSlider(musicSlider, musicValue, Setting::MusicVolume);
+    ShowSlider(effectsSlider, effectsValue, Setting::EffectsVolume);
+    ShowSlider(interfaceScaleSlider, interfaceScaleValue, Setting::InterfaceScale);
+    ShowSlider(touchSizeSlider, touchSizeValue, Setting::TouchControlsSize);
+    ShowSlider(touchOpacitySlider, touchOpacityValue, Setting::TouchControlsOpacity);
+    ShowSwitch(fullscreenToggle, fullscreenText, Settings::Get(Setting::Fullscreen) != 0, "On", "Off");
+    ShowSwitch(screenShakeToggle, screenShakeText, Settings::Get(Setting::ScreenShake) != 0, "On", "Off");
+    ShowSwitch(rumbleToggle, rumbleText, Settings::Get(Setting::Rumble) != 0, "On", "Off");
+    ShowSwitch(attackHoldToggle, attackHoldText, Settings::Get(Setting::AttackHold) != 0, "Hold", "Toggle");
+    ShowSwitch(mineHoldToggle, mineHoldText, Settings::Get(Setting::MineHold) != 0, "Hold", "Toggle");
+    ShowChoices();
+}
+
+void SettingsScreen::ShowChoices()
+{
+    // Zoom 0 is the scene's own: the camera's value then tells which choice is nearest to it.
+    int zoom = Settings::Get(Setting::Zoom);
+    if (zoom == 0) {
+        const uv::Camera* camera = uv::Camera::Main();
+        zoom = camera != nullptr ? static_cast<int>(camera->pixelsPerUnit) : MediumZoomValue;
+    }
+    uv::Toggle* close = closeZoomToggle.Get();
+    uv::Toggle* medium = mediumZoomToggle.Get();
+    uv::Toggle* far = farZoomToggle.Get();
+    if (zoom >= (CloseZoomValue + MediumZoomValue) / 2)
+        ShowOne(close, medium, far);
+    else if (zoom > (MediumZoomValue + FarZoomValue) / 2)
+        ShowOne(medium, close, far);
+    else
+        ShowOne(far, close, medium);
+
+    uv::Toggle* low = lowQualityToggle.Get();
+    uv::Toggle* mid = mediumQualityToggle.Get();
+    uv::Toggle* high = highQualityToggle.Get();
+    switch (Settings::Get(Setting::Quality)) {
+        case 0: ShowOne(low, mid, high); break;
+        case 1: ShowOne(mid, low, high); break;
+        default: ShowOne(high, low, mid); break;
+    }
+}
+
+void SettingsScreen::SetMusicVolume(float percent) { StoreSlider(Setting::MusicVolume, percent, musicValue); }
+void SettingsScreen::SetEffectsVolume(float percent) { StoreSlider(Setting::EffectsVolume, percent, effectsValue); }
+void SettingsScreen::SetInterfaceScale(float percent)
+{
+    StoreSlider(Setting::InterfaceScale, percent, interfaceScaleValue);
+}
+void SettingsScreen::SetTouchControlsSize(float percent)
+{
+    StoreSlider(Setting::TouchControlsSize, percent, touchSizeValue);
+}
+void SettingsScreen::SetTouchControlsOpacity(float percent)
+{
+    StoreSlider(Setting::TouchControlsOpacity, percent, touchOpacityValue);
+}
+
+void SettingsScreen::ChooseZoom(bool isOn, int value)
+{
+    // One choice is always on: switching the chosen one off turns it back on.
+    if (isOn) Settings::Set(Setting::Zoom, value);
+    ShowChoices();
+}
+void SettingsScreen::CloseZoom(bool isOn) { ChooseZoom(isOn, CloseZoomValue); }
+void SettingsScreen::MediumZoom(bool isOn) { ChooseZoom(isOn, MediumZoomValue); }
+void SettingsScreen::FarZoom(bool isOn) { ChooseZoom(isOn, FarZoomValue); }
+
+void SettingsScreen::ChooseQuality(bool isOn, int level)
+{
+    if (isOn) Settings::Set(Setting::Quality, level);
+    ShowChoices();
+}
+void SettingsScreen::LowQuality(bool isOn) { ChooseQuality(isOn, 0); }
+void SettingsScreen::MediumQuality(bool isOn) { ChooseQuality(isOn, 1); }
+void SettingsScreen::HighQuality(bool isOn) { ChooseQuality(isOn, 2); }
+
+void SettingsScreen::SetFullscreen(bool isOn)
+{
+    Settings::Set(Setting::Fullscreen, isOn ? 1 : 0);
+    ShowSwitch(fullscreenToggle, fullscreenText, isOn, "On", "Off");
+}
+void SettingsScreen::SetScreenShake(bool isOn)
+{
+    Settings::Set(Setting::ScreenShake, isOn ? 1 : 0);
+    ShowSwitch(screenShakeToggle, screenShakeText, isOn, "On", "Off");
+}
+void SettingsScreen::SetRumble(bool isOn)
+{
+    Settings::Set(Setting::Rumble, isOn ? 1 : 0);
+    ShowSwitch(rumbleToggle, rumbleText, isOn, "On", "Off");
+}
+void SettingsScreen::SetAttackHold(bool isOn)
+{
+    Settings::Set(Setting::AttackHold, isOn ? 1 : 0);
+    ShowSwitch(attackHoldToggle, attackHoldText, isOn, "Hold", "Toggle");
+}
+void SettingsScreen::SetMineHold(bool isOn)
+{
+    Settings::Set(Setting::MineHold, isOn ? 1 : 0);
+    ShowSwitch(mineHoldToggle, mineHoldText, isOn, "Hold", "Toggle");
+}
+
+bool SettingsScreen::ControlsOpen() const
+{
+    const uv::Object* panel = controlsPanel.Get();
+    return panel != nullptr && panel->ActiveSelf();
+}
+
+void SettingsScreen::ShowPanel(bool controls)
+{
+    if (uv::Object* p = settingsPanel.Get()) p->SetActive(!controls);
+    if (uv::Object* p = controlsPanel.Get()) p->SetActive(controls);
+    uv::World& world = GetObject().GetWorld();
+    if (controls) {
+        if (RebindingScreen* r = rebinding.Get()) {
+            for (const auto& row : r->Mapping() != nullptr ? r->Mapping()->RebindRows() : std::vector<InputMapping::Row>{}) {
+                if (uv::Button* b = r->ButtonOf(row.KeyboardSlot())) {
+                    uv::ui::SetFocus(world, b);
+                    break;
+                }
+            }
+        }
+    } else if (uv::Selectable* s = settingsFirst.Get()) {
+        uv::ui::SetFocus(world, s);
+    }
+}
+
+void SettingsScreen::OpenControls() { ShowPanel(true); }
+
+void SettingsScreen::CloseControls()
+{
+    if (RebindingScreen* r = rebinding.Get()) r->CancelRebind();
+    ShowPanel(false);
+    if (uv::Selectable* s = controlsButton.Get()) uv::ui::SetFocus(GetObject().GetWorld(), s);
+}
+
+void SettingsScreen::Back()
+{
+    if (RebindingScreen* r = rebinding.Get(); r != nullptr && r->EndedThisFrame()) return;
+    UIManager* ui = UIManager::current();
+    if (ui != nullptr && ui->ActAditiveCanvas.Get() == &GetObject()) {
+        ui->CloseAditive();
+        return;
+    }
+    GetObject().GetWorld().Destroy(&GetObject());
+}
+
+void SettingsScreen::Cancel()
+{
+    RebindingScreen* r = rebinding.Get();
+    if (r != nullptr && (r->Waiting() || r->EndedThisFrame())) {
+        r->CancelRebind();
+        return;
+    }
+    if (ControlsOpen())
+        CloseControls();
+    else
+        Back();
+}
