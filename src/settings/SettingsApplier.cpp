@@ -11,6 +11,8 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui.h"
 
 UV_REGISTER_COMPONENT(SettingsApplier);
 
@@ -43,9 +45,15 @@ void SettingsApplier::OnEnable()
     changed_ = Settings::Changed().Add([self = uv::Ref<SettingsApplier>(this)](Setting s) {
         if (SettingsApplier* a = self.Get()) a->Apply(s);
     });
+    // F11 switches the window itself; the choice lasts like one made on the settings screen.
+    fullscreenKey_ = uv::Window::FullscreenChanged().Add([](bool on) { Settings::Set(Setting::Fullscreen, on ? 1 : 0); });
 }
 
-void SettingsApplier::OnDisable() { Settings::Changed().Remove(changed_); }
+void SettingsApplier::OnDisable()
+{
+    Settings::Changed().Remove(changed_);
+    uv::Window::FullscreenChanged().Remove(fullscreenKey_);
+}
 
 void SettingsApplier::ApplyAll()
 {
@@ -69,10 +77,10 @@ void SettingsApplier::Apply(Setting setting)
             if (value == 0 && uv::feedback::RumbleEnabled(world)) uv::feedback::StopRumble();
             uv::feedback::SetRumbleEnabled(world, value != 0);
             break;
-        // Read by their owners: the interface, the touch controls, the player's attack and mining.
+        case Setting::InterfaceScale: uv::ui::SetInterfaceScale(static_cast<float>(value) / 100.0f); break;
+        // Read by their owners: the touch controls, the player's attack and mining.
         case Setting::TouchControlsSize:
         case Setting::TouchControlsOpacity:
-        case Setting::InterfaceScale:
         case Setting::AttackHold:
         case Setting::MineHold: break;
     }

@@ -2,8 +2,9 @@
 // Applies the player's settings (flow/Settings.h) when it starts and again on every change: the
 // volumes to the mixer's "MusicVolume" and "SfxVolume", the zoom to the main camera of every scene
 // that starts (a zoom of 0 leaves the scene's own), the quality level, full screen (a windowed game
-// only), and camera shake and rumble of the feedback players. Interface scale, the touch controls
-// and hold-or-toggle are applied by their own owners, which read the settings themselves.
+// only; F11 is remembered as the setting), camera shake and rumble of the feedback players, and
+// the interface scale. The touch controls and hold-or-toggle are applied by their own owners,
+// which read the settings themselves.
 //
 // It lives in the lasting services scene (LoadinScene), on an object kept across scenes.
 #include "flow/Settings.h"
@@ -39,4 +40,5 @@ private:
     void ApplyZoom(uv::Camera* camera);
     uv::Ref<uv::Camera> zoomed_;
     uv::ListenerId changed_;
+    uv::ListenerId fullscreenKey_;
 };

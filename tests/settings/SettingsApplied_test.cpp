@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/app.h"
 #include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "settings/SettingsApplier.h"
 #include "settings_fixture.h"
 
@@ -59,7 +60,9 @@ TEST_F(SettingsAppliedTest, StoredSettingsAreAppliedAtStartAndOnChange)
     Settings::Set(Setting::Quality, 1);
     Settings::Set(Setting::ScreenShake, 0);
     Settings::Set(Setting::Rumble, 0);
+    Settings::Set(Setting::InterfaceScale, 150);
     Restart();
+    uv::ui::SetInterfaceScale(1);
 
     uv::Camera* camera = AddCamera(16);
     StartServices();
@@ -69,12 +72,15 @@ TEST_F(SettingsAppliedTest, StoredSettingsAreAppliedAtStartAndOnChange)
     EXPECT_EQ(uv::app::QualityLevel(), 1);
     EXPECT_FALSE(uv::feedback::ShakeEnabled(*world));
     EXPECT_FALSE(uv::feedback::RumbleEnabled(*world));
+    EXPECT_FLOAT_EQ(uv::ui::InterfaceScale(), 1.5f);
 
     // A change applies at once.
     Settings::Set(Setting::EffectsVolume, 100);
     Settings::Set(Setting::Quality, 0);
     Settings::Set(Setting::Rumble, 1);
     Settings::Set(Setting::Zoom, 12);
+    Settings::Set(Setting::InterfaceScale, 200);
+    EXPECT_FLOAT_EQ(uv::ui::InterfaceScale(), 2.0f);
     EXPECT_FLOAT_EQ(Level("SfxVolume"), 0);
     EXPECT_EQ(uv::app::QualityLevel(), 0);
     EXPECT_TRUE(uv::feedback::RumbleEnabled(*world));

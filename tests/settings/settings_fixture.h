@@ -6,6 +6,7 @@
 #include "flow/Settings.h"
 #include "platform/content/files.h"
 #include "platform/content/prefs.h"
+#include "platform/ui/ui.h"
 #include "support/test_folder.h"
 #include "support/world_fixture.h"
 
@@ -15,7 +16,11 @@ protected:
     {
         uv::files::SetPersistentDataPath(dir_ / "a");
     }
-    ~SettingsWorldTest() override { uv::files::SetPersistentDataPath({}); }
+    ~SettingsWorldTest() override
+    {
+        uv::files::SetPersistentDataPath({});
+        uv::ui::SetInterfaceScale(1);  // process-wide: the next test starts at the normal size
+    }
 
     /// The next start: a new world, and the preferences read again from disk.
     void Restart()

@@ -96,8 +96,20 @@ void Window::PollEvents(const std::function<void(const SDL_Event&)>& each)
 
 void Window::SetFullscreen(bool fullscreen)
 {
+    if (Fullscreen() == fullscreen) return;
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        fullscreen_ = fullscreen;
+        FullscreenChanged().Invoke(fullscreen);
+}
+
+bool Window::Fullscreen() const
+{
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+Event<bool>& Window::FullscreenChanged()
+{
+    static Event<bool> event;
+    return event;
 }
 
 bool Window::SetVsync(bool vsync)

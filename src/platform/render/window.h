@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/event.h"
 #include "platform/render/render.h"
 
 namespace uv {
@@ -40,10 +41,14 @@ public:
     /// True once the window was closed (or the system asked the program to quit).
     bool CloseRequested() const { return closeRequested_; }
 
-    /// Fullscreen at the desktop's resolution, or back to the window.
+    /// Fullscreen at the desktop's resolution, or back to the window. Raises FullscreenChanged
+    /// when the window changed.
     void SetFullscreen(bool fullscreen);
-    bool Fullscreen() const { return fullscreen_; }
-    void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    /// As the window is now (whoever switched it).
+    bool Fullscreen() const;
+    void ToggleFullscreen() { SetFullscreen(!Fullscreen()); }
+    /// Raised after SetFullscreen (F11 included) switched a window, with the new state.
+    static Event<bool>& FullscreenChanged();
     /// Waits for the display's refresh when presenting. False when the driver refuses.
     bool SetVsync(bool vsync);
     bool Vsync() const { return vsync_; }
@@ -64,7 +69,6 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool closeRequested_ = false;
-    bool fullscreen_ = false;
     bool vsync_ = false;
 };
 
