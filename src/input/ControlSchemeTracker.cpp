@@ -68,7 +68,8 @@ ControlSchemeTracker::ControlSchemeTracker(uv::World& world) : world_(&world), c
 {
     asset_ = uv::input::ActionAsset::FromJson(world, kAsset, "ControlSchemeTracker");
     auto on = [this](const char* name, void (ControlSchemeTracker::*fn)(const uv::input::CallbackContext&)) {
-        asset_->FindAction(name, true)->performed.Add([this, fn](const uv::input::CallbackContext& c) { (this->*fn)(c); });
+        uv::input::Action* action = asset_->FindAction(name, true);
+        action->performed.Add([this, fn](const uv::input::CallbackContext& c) { (this->*fn)(c); });
     };
     on("Keyboard", &ControlSchemeTracker::OnKeyboard);
     on("Gamepad", &ControlSchemeTracker::OnGamepad);

@@ -94,7 +94,8 @@ void TouchControls::Adopt(uv::Object* canvas)
     opacity_ = 100;
     auto size = [this](uv::Object& o) {
         auto* rect = o.GetComponent<uv::RectTransform>();
-        if (rect != nullptr && PinnedToAPoint(*rect)) sized_.push_back({uv::ObjectRef(&o), rect->anchoredPosition, o.LocalScale()});
+        if (rect != nullptr && PinnedToAPoint(*rect))
+            sized_.push_back({uv::ObjectRef(&o), rect->anchoredPosition, o.LocalScale()});
     };
     for (uv::Object* control : ControlsOf(*canvas)) {
         controls_.emplace_back(control);
