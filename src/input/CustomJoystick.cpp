@@ -1,5 +1,6 @@
 #include "input/CustomJoystick.h"
 
+#include "input/InputManager.h"
 #include "platform/content/registry.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -71,4 +72,5 @@ void CustomJoystick::Send(uv::Vec2 value)
 {
     value_ = value;
     uv::input::WriteVirtual(GetObject().GetWorld(), m_ControlPath, value);
+    InputManager::NoteOnScreenWrite(GetObject().GetWorld());
 }

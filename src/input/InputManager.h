@@ -9,13 +9,27 @@
 // hands movement back to the action map; the next report of the touch joystick takes it again. So
 // an untouched joystick on a desktop never overrides the keyboard or a gamepad, and on a phone
 // the joystick drives the player from its first touch on.
+//
+// Touch controls: the on-screen joystick and buttons of the canvas shown now are shown only while
+// touch is the scheme the player used last (`Schemes`, see ControlSchemeTracker), sized and faded
+// by the settings TouchControlsSize and TouchControlsOpacity (see TouchControls). They are set
+// every frame before the interface takes its pointers and again after it, so a canvas made again
+// (a new scene, a closed menu) is never drawn or touched in its authored state.
+//
+// Gamepads: plugging one in or out shows a short line on screen (ScreenNotice) and raises
+// GamepadConnected or GamepadDisconnected; the player pauses on the latter.
 #include <memory>
+#include <string>
 
 #include "flow/SingletonManager.h"
+#include "input/ControlSchemeTracker.h"
 #include "input/InputMapping.h"
+#include "input/TouchControls.h"
 #include "input/UINavigator.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
+
+class ScreenNotice;
 
 class InputManager : public SingletonManager<InputManager> {
 public:
@@ -34,8 +48,29 @@ public:
     /// touch-movement vector.
     uv::Event<uv::Vec2> OnTouchMove;
 
+    /// The controls the player used last; made by init.
+    std::unique_ptr<ControlSchemeTracker> Schemes;
+
+    /// Raised after a gamepad was plugged in, and after one was unplugged.
+    static uv::Event<>& GamepadConnected();
+    static uv::Event<>& GamepadDisconnected();
+    static constexpr const char* kGamepadConnected = "Gamepad connected";
+    static constexpr const char* kGamepadDisconnected = "Gamepad disconnected";
+
     /// Registers this instance (first one wins), creates PlayerInput and turns touch mode on.
     void init() override;
+
+    /// The touch controls of the canvas shown now.
+    const TouchControls& Touch() const { return touchControls_; }
+    /// Brings the touch controls of the canvas shown now to the scheme and the settings.
+    void ApplyTouchControls();
+    /// Shows a short line on screen (the ScreenNotice canvas, made on first use).
+    void ShowNotice(const std::string& text);
+    /// The notice canvas's component, or none before the first notice.
+    ScreenNotice* Notice() const;
+    /// Called by the touch controls when they write into the on-screen gamepad, so that its input
+    /// is not taken for a real pad.
+    static void NoteOnScreenWrite(uv::World& world);
 
     /// Called by the touch joystick's adapter: takes movement for the touch joystick and passes the
     /// value on to OnTouchMove.
@@ -54,8 +89,16 @@ protected:
 
 private:
     void OnMovementInput(const uv::input::CallbackContext& context);
+    void WatchGamepads();
+    void ReadTouchSettings();
 
     MovementSource source_ = MovementSource::Actions;
     uv::Vec2 lastTouchMove_;
     uv::ListenerId startedId_, performedId_, canceledId_;
+    TouchControls touchControls_;
+    int touchSize_ = 100;
+    int touchOpacity_ = 100;
+    uv::ListenerId settingsId_;
+    int pads_ = 0;
+    uv::ObjectRef notice_;
 };

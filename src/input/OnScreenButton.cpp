@@ -1,5 +1,6 @@
 #include "input/OnScreenButton.h"
 
+#include "input/InputManager.h"
 #include "platform/content/registry.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -25,4 +26,5 @@ void OnScreenButton::Send(bool down)
 {
     held_ = down;
     uv::input::WriteVirtual(GetObject().GetWorld(), m_ControlPath, down ? 1.0f : 0.0f);
+    InputManager::NoteOnScreenWrite(GetObject().GetWorld());
 }
