@@ -40,10 +40,11 @@ WallSlide::Feet WallSlide::FeetOf(const uv::Rigidbody& body)
 
 void WallSlide::Gather(const Feet& feet, float reach, std::vector<Solid>& out)
 {
-    uv::LayerMask mask = 0;
-    for (int l = 0; l < uv::kLayerCount; ++l) {
-        if (uv::Physics::GetLayerCollision(feet.layer, l)) mask |= uv::LayerBit(l);
-    }
+    // Only the walls' layer: rocks, chests and the like keep the physics' friction, so that a player
+    // pushing at a rock while swinging at it stays put instead of sliding round it.
+    const int walls = uv::Physics::NameToLayer(kWallsLayer);
+    if (walls < 0 || !uv::Physics::GetLayerCollision(feet.layer, walls)) return;
+    const uv::LayerMask mask = uv::LayerBit(walls);
     std::vector<uv::ColliderPiece> pieces;
     for (uv::Collider* c : uv::Physics::OverlapCircleAll(feet.center, feet.radius + reach, mask, false)) {
         const uv::Rigidbody* rb = c->AttachedRigidbody();

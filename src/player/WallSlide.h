@@ -7,8 +7,8 @@
 // feet touch is taken off (so the body never presses into the wall and friction has nothing to
 // hold), and when what is left hardly moves the player forward, the feet look sideways, up to
 // kMaxCorrection units each way, for a spot from which the step would be free; the nearer such
-// spot wins and the player is moved towards it instead. Only static colliders count as walls:
-// enemies and other moving bodies are met by the physics as before.
+// spot wins and the player is moved towards it instead. Only the static colliders of the walls'
+// layer count: rocks, chests, enemies and other bodies are met by the physics as before.
 #include <vector>
 
 #include "platform/core/math.h"
@@ -22,6 +22,8 @@ public:
     static constexpr float kCorrectionStep = 1.0f / 64.0f;
     /// Box2D keeps this much skin round polygons: the feet stop that far from a box.
     static constexpr float kPolygonSkin = 0.01f;
+    /// The physics layer of the tile maps' walls.
+    static constexpr const char* kWallsLayer = "Walls";
 
     /// One solid piece near the feet, in world space.
     struct Solid {
