@@ -182,7 +182,18 @@ void Attacking::OnEnterState(PlayerController& controller)
         handlers_.Add(p.Movement().started, move);
         handlers_.Add(p.Movement().performed, move);
         handlers_.Add(p.Movement().canceled, move);
-        handlers_.Add(p.Attack().canceled, [this](const CallbackContext& c) { BackToMovement(c); });
+        handlers_.Add(p.Attack().canceled, [this](const CallbackContext& c) {
+            if (mode_.Holds()) BackToMovement(c);
+        });
+        handlers_.Add(p.Attack().started, [this](const CallbackContext& c) {
+            if (!mode_.Holds()) BackToMovement(c);
+        });
+        // Switched to hold while attacking with the button up: that is a release.
+        mode_.OnChanged = [this](bool holds) {
+            InputManager* im = InputManager::current();
+            if (holds && im != nullptr && im->PlayerInput && !im->PlayerInput->Player().Attack().IsPressed())
+                BackToMovement({});
+        };
         handlers_.Add(p.Dash().started, [this](const CallbackContext& c) { EnterDash(c); });
     } else {
         uv::log::Warn("Attacking: no input map, Attack cannot be released");
@@ -211,6 +222,7 @@ void Attacking::OnEnterState(PlayerController& controller)
 void Attacking::OnExitState()
 {
     handlers_.Clear();
+    mode_.OnChanged = nullptr;
     // Enemy targeting comes with the enemies: no enemy is marked as targeted yet.
     isAttacking = false;
     if (auto* area = AttackArea.Get()) area->SetColliderEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
-// The attacking state, entered while Attack is held with a weapon equipped. A melee weapon swings
-// at the rhythm of its data (wind-up, hit, pause), spending stamina per swing; a gun fires pooled
+// The attacking state, entered while Attack is held with a weapon equipped (or, with the AttackHold
+// setting off, from one press of Attack to the next). A melee weapon swings at the rhythm of its
+// data (wind-up, hit, pause), spending stamina per swing; a gun fires pooled
 // bullets along the aim, one per UseDelay, and reloads its magazine from the reserve when it is
 // empty. The state also owns the equipped weapon: equipping, swapping and removing weapons go
 // through ActWeapon, which spawns the weapon's visual under its pivot.
@@ -19,6 +20,7 @@
 #include "platform/core/routine.h"
 #include "platform/input/input.h"
 #include "platform/render/render.h"
+#include "player/HoldOrToggle.h"
 #include "player/IPlayerState.h"
 #include "player/InputHandlers.h"
 #include "player/PlayerAtckArea.h"
@@ -111,7 +113,8 @@ public:
     /// result normalised above length 1; the raw value too is normalised above length 1 first.
     static uv::Vec2 MapAttackMovement(uv::Vec2 raw, float threshold, float minMove);
     void Attack() { isAttacking = true; }
-    /// The release of Attack: no more attacks, the hit window and blur go, back to walking.
+    /// The release of Attack (or, in toggle mode, the next press): no more attacks, the hit window
+    /// and blur go, back to walking.
     void BackToMovement(const uv::input::CallbackContext& context);
     void EnterDash(const uv::input::CallbackContext& context);
     /// Refills the magazine from the reserve (nothing when the reserve is empty).
@@ -132,4 +135,6 @@ private:
 
     bool _isReloading = false;
     InputHandlers handlers_;
+    /// Hold (the release stops) or toggle (the next press stops), from the settings.
+    HoldOrToggle mode_{Setting::AttackHold};
 };

@@ -65,7 +65,18 @@ void Minning::OnEnterState(PlayerController& controller)
         handlers_.Add(p.Movement().started, move);
         handlers_.Add(p.Movement().performed, move);
         handlers_.Add(p.Movement().canceled, move);
-        handlers_.Add(p.Mine().canceled, [this](const CallbackContext& c) { BackToMovement(c); });
+        handlers_.Add(p.Mine().canceled, [this](const CallbackContext& c) {
+            if (mode_.Holds()) BackToMovement(c);
+        });
+        handlers_.Add(p.Mine().started, [this](const CallbackContext& c) {
+            if (!mode_.Holds()) BackToMovement(c);
+        });
+        // Switched to hold while mining with the button up: that is a release.
+        mode_.OnChanged = [this](bool holds) {
+            InputManager* im = InputManager::current();
+            if (holds && im != nullptr && im->PlayerInput && !im->PlayerInput->Player().Mine().IsPressed())
+                BackToMovement({});
+        };
         handlers_.Add(p.Dash().started, [this](const CallbackContext& c) { EnterDash(c); });
     } else {
         uv::log::Warn("Minning: no input map, Mine cannot be released");
@@ -84,6 +95,7 @@ void Minning::OnEnterState(PlayerController& controller)
 void Minning::OnExitState()
 {
     handlers_.Clear();
+    mode_.OnChanged = nullptr;
     if (PC != nullptr) PC->DestroyBlur(false);
 }
 

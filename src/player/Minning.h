@@ -1,8 +1,9 @@
 #pragma once
-// The mining state, entered while Mine is held with a pickaxe equipped: the pickaxe shows, swings
+// The mining state, entered when Mine is pressed with a pickaxe equipped: the pickaxe shows, swings
 // over and over at the rhythm of its data (wind-up, hit, pause) while stamina lasts, and the
-// player walks at the pickaxe's swinging speed meanwhile. Releasing Mine returns to walking. The
-// state also owns the equipped pickaxe: every change of pickaxe goes through ActPickaxe.
+// player walks at the pickaxe's swinging speed meanwhile. Releasing Mine returns to walking (with
+// the MineHold setting off, the next press does instead). The state also owns the equipped
+// pickaxe: every change of pickaxe goes through ActPickaxe.
 //
 // A swing damages nothing itself: the pickaxe's area ("Player/MinningArea") is what rocks and
 // enemies react to, and the swing animation opens its collider inside the hit phase.
@@ -14,6 +15,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/input/input.h"
+#include "player/HoldOrToggle.h"
 #include "player/IPlayerState.h"
 #include "player/InputHandlers.h"
 #include "player/PlayerAtckArea.h"
@@ -66,7 +68,8 @@ public:
     void Move(float x, float y);
     void Move(const uv::input::CallbackContext& context);
     void Mine() { isMinning = true; }
-    /// The release of Mine: no more swings, the blur and the hit window go, back to walking.
+    /// The release of Mine (or, in toggle mode, the next press): no more swings, the blur and the
+    /// hit window go, back to walking.
     void BackToMovement(const uv::input::CallbackContext& context);
     void EnterDash(const uv::input::CallbackContext& context);
 
@@ -81,4 +84,6 @@ private:
     uv::AssetRef<Pickaxe> _actPickaxe;
     InputHandlers handlers_;
     std::unique_ptr<PlayerMovement> releasedMovement_;
+    /// Hold (the release stops) or toggle (the next press stops), from the settings.
+    HoldOrToggle mode_{Setting::MineHold};
 };

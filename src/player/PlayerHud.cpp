@@ -154,6 +154,24 @@ void PlayerHud::ShowGlobalAmmo(int32_t reserve)
     if (auto* label = GlobalAmmoText.Get()) label->SetText(std::to_string(reserve));
 }
 
+void PlayerHud::ShowOre(int32_t count, const uv::Sprite& icon, int32_t amount)
+{
+    if (auto* label = OreCountText.Get()) label->SetText(std::to_string(count));
+    if (auto* image = OreIcon.Get(); image != nullptr && !icon.sheet.empty()) image->sprite = icon;
+    auto* pickup = OrePickupText.Get();
+    if (pickup == nullptr) return;
+    pickup->SetText("+" + std::to_string(amount));
+    pickup->GetObject().SetActive(true);
+    if (orePickupHide_) StopRoutine(orePickupHide_);
+    orePickupHide_ = StartRoutine(HideOrePickup(orePickupShowTime));
+}
+
+uv::Routine PlayerHud::HideOrePickup(float seconds)
+{
+    co_await uv::WaitForSeconds{seconds};
+    if (auto* pickup = OrePickupText.Get()) pickup->GetObject().SetActive(false);
+}
+
 void PlayerHud::ShowHud(bool show)
 {
     if (auto* hud = HUDCanvas.Get()) hud->SetActive(show);

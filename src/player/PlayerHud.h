@@ -1,8 +1,9 @@
 #pragma once
 // The player's HUD, on the player's object next to PlayerManager: the three heart rows, the health
 // and stamina bars with the delayed bars that catch up after a loss, the ammunition bar with one
-// mark per shot of the held magazine, the magazine and reserve labels, and the feedbacks they play.
-// It shows what PlayerManager hands it and keeps no numbers of its own.
+// mark per shot of the held magazine, the magazine and reserve labels, the ore counter (the ore
+// picked up in this run, with the icon and "+N" of the last pick-up), and the feedbacks they play.
+// It shows what PlayerManager and OrePickUp hand it and keeps no numbers of its own.
 #include <cstdint>
 #include <string>
 
@@ -44,6 +45,12 @@ public:
     uv::Ref<uv::FeedbackPlayer> AmmoFeedback;
     uv::Ref<uv::Label> GunAmmoText;
     uv::Ref<uv::Label> GlobalAmmoText;
+    /// The ore counter: the icon of the last ore picked up, the run's count, and "+N" of the last
+    /// pick-up, shown for `orePickupShowTime` seconds.
+    uv::Ref<uv::Image> OreIcon;
+    uv::Ref<uv::Label> OreCountText;
+    uv::Ref<uv::Label> OrePickupText;
+    float orePickupShowTime = 2;
 
     template <class V>
     void fields(V& v)
@@ -73,6 +80,10 @@ public:
         v("AmmoFeedback", AmmoFeedback);
         v("GunAmmoText", GunAmmoText);
         v("GlobalAmmoText", GlobalAmmoText);
+        v("OreIcon", OreIcon);
+        v("OreCountText", OreCountText);
+        v("OrePickupText", OrePickupText);
+        v("orePickupShowTime", orePickupShowTime);
     }
 
     /// Prepares the bars' feedbacks; the player does it each time it is enabled.
@@ -96,10 +107,15 @@ public:
     void ShowGunAmmo(const std::string& text);
     void ShowGlobalAmmo(int32_t reserve);
 
+    /// The run's ore count, and the last pick-up: its icon and "+amount" for a while.
+    void ShowOre(int32_t count, const uv::Sprite& icon, int32_t amount);
+
     /// Shows or hides the HUD canvas.
     void ShowHud(bool show);
 
 private:
     uv::Routine SetDelayHealthBar();
     uv::Routine SetDelayStaminaBar();
+    uv::Routine HideOrePickup(float seconds);
+    uv::RoutineHandle orePickupHide_;
 };

@@ -50,7 +50,9 @@ void PlayerMovement::AddHandlers()
     auto p = InputManager::current()->PlayerInput->Player();
     auto attack = [this](const CallbackContext& c) { EnterAttack(c); };
     handlers_.Add(p.Attack().started, attack);
-    handlers_.Add(p.Attack().performed, attack);
+    handlers_.Add(p.Attack().performed, [this](const CallbackContext& c) {
+        if (attackMode_.Holds()) EnterAttack(c);
+    });
     handlers_.Add(p.Mine().started, [this](const CallbackContext& c) { EnterMinning(c); });
     handlers_.Add(p.Dash().started, [this](const CallbackContext& c) { EnterDash(c); });
     handlers_.Add(p.Ulti().started, [](const CallbackContext&) {

@@ -6,6 +6,7 @@
 // WalkCycle it shares with the base.
 #include "platform/core/handle.h"
 #include "platform/input/input.h"
+#include "player/HoldOrToggle.h"
 #include "player/IPlayerState.h"
 #include "player/WalkCycle.h"
 
@@ -40,6 +41,9 @@ public:
 
 private:
     void AddHandlers();
+    /// In toggle mode only a press enters the attack: the hold's later "performed" of the press
+    /// that switched attacking off must not switch it on again.
+    HoldOrToggle attackMode_{Setting::AttackHold};
     /// Sets the animation parameter "IsReverse" (the walk played backwards), when the set has it.
     void SetReverse(bool reverse);
 };

@@ -14,6 +14,7 @@
 #include "player/Facing.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
+#include "player/WallSlide.h"
 
 using uv::input::CallbackContext;
 
@@ -50,7 +51,9 @@ void WalkCycle::StepBody(PlayerController& pc)
     const float speed = pm != nullptr ? pm->ActMovementSpeed : 0.0f;
     const uv::Vec2 step = pc.MovementDirection * (speed / 100.0f);
     if (pc.rb != nullptr) {
-        pc.rb->MovePosition(pc.rb->Position() + step);
+        // The feet slide along the walls and are eased round corners instead of pressing into them.
+        const uv::Vec2 free = WallSlide::Resolve(WallSlide::FeetOf(*pc.rb), step);
+        pc.rb->MovePosition(pc.rb->Position() + free);
     } else {
         uv::Object& o = pc.GetObject();
         o.SetPosition(o.Position() + step);

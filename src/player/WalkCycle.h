@@ -32,7 +32,8 @@ public:
     /// axis, then normalised again above length 1.
     static uv::Vec2 MapMovement(uv::Vec2 raw);
     /// The fixed step of the states that walk: in touch mode the joystick's value is mapped first,
-    /// then the body moves by direction × ActMovementSpeed / 100.
+    /// then the body moves by direction × ActMovementSpeed / 100, reshaped by WallSlide so that the
+    /// feet slide along walls and round corners.
     static void StepBody(PlayerController& pc);
 
     /// The mapping of a raw value into PC->MovementDirection (used for the on-screen joystick).

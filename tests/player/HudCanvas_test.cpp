@@ -277,7 +277,7 @@ TEST_F(UiHudCanvasTest, HudStaysClearOfTheTouchControls)
     RectsOf(*world, uv::resources::LoadJson("UICanvas/OnScreenJoystick"), nullptr, {"OnScreenButton", "TouchJoystick"}, controls);
     ASSERT_GE(controls.size(), 8u);
     std::vector<uv::Object*> parts;
-    for (const char* path : {"Health", "Stamina", "Ammo", "Coins"}) parts.push_back(Part(hud, path));
+    for (const char* path : {"Health", "Stamina", "Ammo", "Coins", "Ore"}) parts.push_back(Part(hud, path));
 
     // Desktop, landscape phones from 16:9 to 21:9, a 4:3 tablet and an upright 16:9 phone.
     const uv::PixelSize screens[] = {{960, 540}, {1920, 1080}, {2340, 1080}, {2520, 1080}, {2048, 1536}, {1080, 1920}};
