@@ -1,4 +1,5 @@
 // The states that hold the player still while a screen is open: inventory, pause and store.
+#include "flow/UIManager.h"
 #include "input/InputManager.h"
 #include "platform/animation/animation.h"
 #include "platform/core/log.h"
@@ -23,6 +24,12 @@ void Hold(PlayerController& pc, InputHandlers& handlers, InputHandlers::Callback
     handlers.Add(p.Pause().started, std::move(pause));
 }
 
+bool ScreenOverPause()
+{
+    UIManager* ui = UIManager::current();
+    return ui != nullptr && ui->ActAditiveCanvas.Get() != nullptr;
+}
+
 void WithManager(void (PlayerManager::*op)())
 {
     if (PlayerManager* pm = PlayerManager::current()) (pm->*op)();
@@ -42,11 +49,14 @@ void PlayerInventory::OnEnterState(PlayerController& controller)
 void PlayerPause::OnEnterState(PlayerController& controller)
 {
     PC = &controller;
-    Hold(controller, handlers_, [](const CallbackContext&) { WithManager(&PlayerManager::OpenPause); },
-         [](const CallbackContext&) {
-             uv::log::Info("Pause");
-             WithManager(&PlayerManager::OpenPause);
-         });
+    // A screen opened over the pause menu (the settings) is closed by its own Back and Cancel: the
+    // same Escape must not resume the game underneath it.
+    auto resume = [](const CallbackContext&) {
+        if (ScreenOverPause()) return;
+        uv::log::Info("Pause");
+        WithManager(&PlayerManager::OpenPause);
+    };
+    Hold(controller, handlers_, resume, resume);
 }
 
 void PlayerStore::OnEnterState(PlayerController& controller)

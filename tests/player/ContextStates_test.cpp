@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlayerTestSupport.h"
+#include "flow/PauseManager.h"
 #include "flow/UIManager.h"
 #include "items/InventoryManager.h"
 #include "items/Pickaxe.h"
@@ -323,3 +324,29 @@ TEST_F(ContextStatesTest, APlayerKilledDuringTheUltiStaysDead)
     Seconds(1);
     EXPECT_EQ(pc->ActState(), pc->_playerDeath.get());
 }
+
+namespace {
+
+TEST_F(ContextStatesTest, EscapeOverTheSettingsClosesThemAndKeepsTheGamePaused)
+{
+    pc->EnterMovementState();
+    Frames(1);
+    Press(Key::Escape);
+    ASSERT_TRUE(pm->isPause);
+    UIManager* ui = UIManager::current();
+    ui->LoadAditive(PauseManager::SETTINGS_SCREEN);  // what the pause menu's Settings button does
+    Frames(1);
+    ASSERT_TRUE(ui->ActAditiveCanvas);
+
+    Press(Key::Escape);
+    EXPECT_FALSE(ui->ActAditiveCanvas) << "Escape closed the settings";
+    EXPECT_TRUE(pm->isPause) << "and the game stays paused under the pause menu";
+    EXPECT_EQ(pc->ActState(), pc->_PauseState.get());
+    EXPECT_EQ(TimeScale(), 0);
+
+    Press(Key::Escape);
+    EXPECT_FALSE(pm->isPause) << "the next Escape resumes";
+    EXPECT_EQ(TimeScale(), 1);
+}
+
+}  // namespace
