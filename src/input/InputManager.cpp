@@ -124,7 +124,7 @@ void InputManager::WatchGamepads()
     if (pads == pads_) return;
     const bool plugged = pads > pads_;
     pads_ = pads;
-    ShowNotice(plugged ? kGamepadConnected : kGamepadDisconnected);
+    ShowGamepadNotice(plugged);
     if (plugged) {
         GamepadConnected().Invoke();
     } else {
@@ -139,8 +139,9 @@ ScreenNotice* InputManager::Notice() const
     return canvas != nullptr && !canvas->IsDestroying() ? canvas->GetComponent<ScreenNotice>() : nullptr;
 }
 
-void InputManager::ShowNotice(const std::string& text)
+void InputManager::ShowGamepadNotice(bool plugged)
 {
+    const std::string text = plugged ? kGamepadConnected : kGamepadDisconnected;
     ScreenNotice* notice = Notice();
     if (notice == nullptr) {
         uv::Object* canvas = nullptr;
@@ -158,7 +159,9 @@ void InputManager::ShowNotice(const std::string& text)
             return;
         }
     }
-    notice->Show(text);
+    // The canvas's own texts, when it gives them.
+    const std::string& own = plugged ? notice->GamepadConnectedText : notice->GamepadDisconnectedText;
+    notice->Show(own.empty() ? text : own);
 }
 
 void InputManager::OnDestroy()

@@ -65,7 +65,7 @@ public:
     /// Brings the touch controls of the canvas shown now to the scheme and the settings.
     void ApplyTouchControls();
     /// Shows a short line on screen (the ScreenNotice canvas, made on first use).
-    void ShowNotice(const std::string& text);
+    void ShowGamepadNotice(bool plugged);
     /// The notice canvas's component, or none before the first notice.
     ScreenNotice* Notice() const;
     /// Called by the touch controls when they write into the on-screen gamepad, so that its input

@@ -26,6 +26,9 @@ public:
     uv::Ref<uv::Label> Text;
     /// Seconds (unscaled) the line stays.
     float Seconds = 2;
+    /// The canvas's texts for a gamepad plugged in and pulled out (empty: the game's own words).
+    std::string GamepadConnectedText;
+    std::string GamepadDisconnectedText;
 
     template <class V>
     void fields(V& v)
@@ -33,6 +36,8 @@ public:
         v("Message", Message);
         v("Text", Text);
         v("Seconds", Seconds);
+        v("GamepadConnectedText", GamepadConnectedText);
+        v("GamepadDisconnectedText", GamepadDisconnectedText);
     }
 
     /// Shows `text`; a second call replaces the line and starts its time again.

@@ -101,7 +101,7 @@ void RebindingScreen::OnEnable()
 {
     if (lines_.empty()) BuildRows();
     ShowBindings();
-    SetStatus("Choose a binding, then press the new key or button.");
+    SetStatus(texts.choose);
 }
 
 void RebindingScreen::OnDisable() { CancelRebind(); }
@@ -156,7 +156,7 @@ void RebindingScreen::ShowBindings()
             uv::Label* l = label.Get();
             if (l == nullptr) return;
             if (waiting_ && *waiting_ == slot)
-                l->SetText("Press a key...");
+                l->SetText(texts.waiting);
             else
                 l->SetText(bindable ? DisplayName(mapping->BindingPath(slot)) : "-");
         };
@@ -174,6 +174,17 @@ uv::Button* RebindingScreen::ButtonOf(const InputMapping::Slot& slot) const
     return nullptr;
 }
 
+std::string RebindingScreen::Fill(std::string text,
+                                  std::initializer_list<std::pair<std::string_view, std::string>> values)
+{
+    for (const auto& [name, value] : values) {
+        const std::string mark = "{" + std::string(name) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
 void RebindingScreen::SetStatus(const std::string& text)
 {
     statusText_ = text;
@@ -189,8 +200,7 @@ void RebindingScreen::StartRebind(const InputMapping::Slot& slot)
     waiting_ = slot;
     heldAtStart_ = uv::input::ActuatedButtons(GetObject().GetWorld());
     const bool keyboard = slot.group == InputMapping::kKeyboardGroup;
-    SetStatus(ActionName({slot.action, slot.part}) + ": press a " + (keyboard ? "key" : "gamepad button") +
-              (keyboard ? " (Escape cancels)" : " (Select or Escape cancels)"));
+    SetStatus(Fill(keyboard ? texts.pressKey : texts.pressButton, {{"action", ActionName({slot.action, slot.part})}}));
     ShowBindings();
 }
 
@@ -205,7 +215,7 @@ void RebindingScreen::CancelRebind()
 {
     if (!Waiting()) return;
     EndWait();
-    SetStatus("Cancelled: the binding stays.");
+    SetStatus(texts.cancelled);
     ShowBindings();
 }
 
@@ -223,13 +233,14 @@ void RebindingScreen::Bind(const std::string& path)
     const InputMapping::RebindResult result = mapping->Rebind(slot, path);
     const std::string name = ActionName({slot.action, slot.part});
     if (!result.changed) {
-        SetStatus(name + " stays on " + DisplayName(mapping->BindingPath(slot)) + ".");
+        SetStatus(Fill(texts.stays, {{"action", name}, {"binding", DisplayName(mapping->BindingPath(slot))}}));
     } else if (result.swapped) {
-        SetStatus(DisplayName(path) + " was bound to " + ActionName({result.swapped->action, result.swapped->part}) +
-                  ": swapped, " + ActionName({result.swapped->action, result.swapped->part}) + " is now on " +
-                  DisplayName(result.previousPath) + ".");
+        SetStatus(Fill(texts.swapped, {{"action", name},
+                                       {"binding", DisplayName(path)},
+                                       {"other", ActionName({result.swapped->action, result.swapped->part})},
+                                       {"previous", DisplayName(result.previousPath)}}));
     } else {
-        SetStatus(name + " is now on " + DisplayName(path) + ".");
+        SetStatus(Fill(texts.bound, {{"action", name}, {"binding", DisplayName(path)}}));
     }
     Store();
     ShowBindings();
@@ -241,7 +252,7 @@ void RebindingScreen::ResetToDefaults()
     CancelRebind();
     if (InputMapping* mapping = Mapping()) mapping->ResetBindings();
     Store();
-    SetStatus("Every binding is back to its default.");
+    SetStatus(texts.reset);
     ShowBindings();
 }
 

@@ -9,9 +9,12 @@
 //
 // It works on the run's input map (InputManager::current()->PlayerInput), or, where there is none
 // (the main menu in tests), on a map of its own read with the stored overrides.
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "input/InputMapping.h"
@@ -32,6 +35,22 @@ public:
     /// Says what to press, what was bound and what was swapped.
     uv::Ref<uv::Label> status;
 
+    /// The panel's texts (the canvas may give its own). In them {action} is the chosen line's
+    /// action, {binding} the key or button it shows or was given, {other} the action a conflict
+    /// swapped with and {previous} what that action is on now.
+    struct Texts {
+        std::string choose = "Choose a binding, then press the new key or button.";
+        std::string pressKey = "{action}: press a key (Escape cancels)";
+        std::string pressButton = "{action}: press a gamepad button (Select or Escape cancels)";
+        std::string waiting = "Press a key...";
+        std::string cancelled = "Cancelled: the binding stays.";
+        std::string stays = "{action} stays on {binding}.";
+        std::string bound = "{action} is now on {binding}.";
+        std::string swapped = "{binding} was bound to {other}: swapped, {other} is now on {previous}.";
+        std::string reset = "Every binding is back to its default.";
+    };
+    Texts texts;
+
     template <class V>
     void fields(V& v)
     {
@@ -39,7 +58,19 @@ public:
         v("rowTemplate", rowTemplate);
         v("rowSpacing", rowSpacing);
         v("status", status);
+        v("chooseText", texts.choose);
+        v("pressKeyText", texts.pressKey);
+        v("pressButtonText", texts.pressButton);
+        v("waitingText", texts.waiting);
+        v("cancelledText", texts.cancelled);
+        v("staysText", texts.stays);
+        v("boundText", texts.bound);
+        v("swappedText", texts.swapped);
+        v("resetText", texts.reset);
     }
+
+    /// `text` with every {name} of `values` replaced; other braces stay as written.
+    static std::string Fill(std::string text, std::initializer_list<std::pair<std::string_view, std::string>> values);
     static void operations(uv::Operations<RebindingScreen>& ops);
 
     /// Waits for a key or button for one binding.

@@ -117,8 +117,7 @@ TEST_F(RebindingTest, TheScreenBindsThePressedKeyAndSwapsAConflict)
     EXPECT_FALSE(screen->Waiting());
     EXPECT_EQ(map->BindingPath(kAttackKey), "<Keyboard>/j");
     EXPECT_EQ(map->BindingPath(kMineKey), "<Keyboard>/k");
-    EXPECT_NE(screen->StatusText().find("swapped"), std::string::npos) << screen->StatusText();
-    EXPECT_NE(screen->StatusText().find("Mine is now on K"), std::string::npos) << screen->StatusText();
+    EXPECT_EQ(screen->StatusText(), "J was bound to Mine: swapped, Mine is now on K.") << "the canvas's own text";
     EXPECT_EQ(screen->ButtonOf(kMineKey)->GetObject().Find("Label")->GetComponent<uv::Label>()->text, "K");
     EXPECT_EQ(Settings::InputOverrides(),
               R"({"Player/Attack":{"Keyboard":"<Keyboard>/j"},"Player/Mine":{"Keyboard":"<Keyboard>/k"}})")
@@ -134,6 +133,27 @@ TEST_F(RebindingTest, TheScreenBindsThePressedKeyAndSwapsAConflict)
     Frames(1);
     EXPECT_EQ(map->BindingPath(kUsePad), "<Gamepad>/buttonEast");
     EXPECT_EQ(map->BindingPath(kDashPad), "<Gamepad>/buttonNorth");
+}
+
+TEST(RebindingTexts, FillReplacesEveryNamedMarkAndLeavesOtherBraces)
+{
+    struct Case {
+        const char* text;
+        const char* filled;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"{binding} was bound to {other}: swapped, {other} is now on {previous}.",
+              "J was bound to Mine: swapped, Mine is now on K."},
+             {"{action}", "Attack"},
+             {"{unknown} and {action", "{unknown} and {action"},
+             {"", ""},
+         }) {
+        EXPECT_EQ(RebindingScreen::Fill(c.text, {{"action", "Attack"}, {"binding", "J"}, {"other", "Mine"},
+                                                 {"previous", "K"}}),
+                  c.filled);
+    }
+    // A value that holds a mark itself is not filled again.
+    EXPECT_EQ(RebindingScreen::Fill("{action}", {{"action", "{action}!"}}), "{action}!");
 }
 
 TEST_F(RebindingTest, EscapeCancelsTheWaitAndTheBindingStays)
