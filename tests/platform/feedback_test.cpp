@@ -254,6 +254,24 @@ TEST_F(FeedbackSteps, ShakeOffsetsTheMainCamera)
     EXPECT_LE(largest, 0.5f * std::sqrt(2.0f) + 1.0f / 16.0f);
 }
 
+TEST_F(FeedbackSteps, ThePlayersSwitchesTurnShakeAndRumbleOff)
+{
+    uv::Object* camObject = world->CreateObject("Camera");
+    camObject->AddComponent<uv::Camera>();
+    SpawnRock();
+    uv::feedback::SetShakeEnabled(*world, false);
+    uv::feedback::SetRumbleEnabled(*world, false);
+    player->PlayFeedbacks();
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        auto view = uv::render::LastView();
+        ASSERT_TRUE(view.has_value());
+        EXPECT_EQ(view->center.Length(), 0.0f) << "frame " << i;
+    }
+    EXPECT_TRUE(uv::feedback::Rumbles(*world).empty());
+    EXPECT_EQ(uv::AudioMixer::Of(*world).Played().size(), 1u) << "the other steps still play";
+}
+
 using FeedbackStop = FeedbackFixture;
 
 TEST_F(FeedbackStop, StoppingMidwayPutsBackWhatStepsChanged)
