@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/app.h"
 #include "platform/render/render.h"
+#include "platform/render/window.h"
 #include "platform/ui/ui.h"
 #include "settings/SettingsApplier.h"
 #include "settings_fixture.h"
@@ -92,6 +93,14 @@ TEST_F(SettingsAppliedTest, StoredSettingsAreAppliedAtStartAndOnChange)
     uv::Camera* next = AddCamera(16);
     Frames(1);
     EXPECT_FLOAT_EQ(next->pixelsPerUnit, 12);
+}
+
+TEST_F(SettingsAppliedTest, FullScreenSwitchedByTheWindowIsRememberedAsTheSetting)
+{
+    StartServices();
+    uv::Window::FullscreenChanged().Invoke(true);  // what F11 on the window raises
+    Restart();
+    EXPECT_EQ(Settings::Get(Setting::Fullscreen), 1);
 }
 
 TEST_F(SettingsAppliedTest, ZoomZeroKeepsTheScenesOwnCamera)
