@@ -139,6 +139,26 @@ void InventoryUIController::OnEndDrag()
     }
     InventorySlot& source = *first_.Get();
     InventorySlot& target = *second_.Get();
+    // The drop slot holds nothing: a weapon or pickaxe dropped there leaves the hand and the bag.
+    if (target.slotType == SlotType::Drop) {
+        const SlotType from = source.slotType;
+        if (from == SlotType::Weapon) EquipAfterWeaponMove();
+        if (from == SlotType::Pickaxe) UnequipPickaxeIfMoved();
+        const bool dropped = DropIntoWorld();
+        if (!dropped) {
+            GiveUp();
+        } else {
+            FinishDrag();
+        }
+        if (PlayerController* pc = Player(); pc != nullptr && from == SlotType::Weapon) pc->UpdateActWeapon();
+        if (PlayerController* pc = Player(); pc != nullptr && from == SlotType::Pickaxe) pc->UpdatePickaxe();
+        return;
+    }
+    if (target.slotType == SlotType::SellFull || target.slotType == SlotType::Storage || target.slotType == SlotType::Junk) {
+        uv::log::Warn("InventoryUIController: the bag has no store or storage to hand this stack to; nothing moved");
+        GiveUp();
+        return;
+    }
     if (source.slotType == SlotType::Weapon || target.slotType == SlotType::Weapon) {
         EquipAfterWeaponMove();
         SwapItems();
@@ -151,19 +171,6 @@ void InventoryUIController::OnEndDrag()
         SwapItems();
         FinishDrag();
         if (PlayerController* pc = Player()) pc->UpdatePickaxe();
-        return;
-    }
-    if (target.slotType == SlotType::Drop) {
-        if (!DropIntoWorld()) {
-            GiveUp();
-            return;
-        }
-        FinishDrag();
-        return;
-    }
-    if (target.slotType == SlotType::SellFull || target.slotType == SlotType::Storage || target.slotType == SlotType::Junk) {
-        uv::log::Warn("InventoryUIController: the bag has no store or storage to hand this stack to; nothing moved");
-        GiveUp();
         return;
     }
     if (target.HasItem() && target.ActItem()->item.get() == source.ActItem()->item.get()) {

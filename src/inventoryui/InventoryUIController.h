@@ -9,10 +9,10 @@
 //   3. the slots do not take each other's kinds: given up;
 //   4. a locked safe slot (index not below ActiveSafeSlots) as the target: given up, before any
 //      weapon or pickaxe is looked at;
-//   5. a weapon slot involved: the swap, equipping or unequipping the weapon in hand; the pickaxe
+//   5. the drop slot: the whole stack goes into the world, marked as dropped by the player (when
+//      the world cannot take it, nothing moves); a tool in hand dropped so is put away first;
+//   6. a weapon slot involved: the swap, equipping or unequipping the weapon in hand; the pickaxe
 //      slot likewise for the pickaxe;
-//   6. the drop slot: the whole stack goes into the world, marked as dropped by the player (when
-//      the world cannot take it, nothing moves);
 //   7. the same item in both slots: the target fills up to MaxStack and the source keeps the rest
 //      (emptied when nothing is left); otherwise the two entries swap.
 // A drag given up changes nothing and shows the item in its slot again.
