@@ -1,9 +1,11 @@
 #pragma once
 // Base of the screens that show slot arrays: the player's inventory, the store and the storage.
 // Slot widgets talk to their screen through it.
+#include "items/IInventoryScreen.h"
 #include "items/Iinventory.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/object.h"
 
 class InventoryController : public uv::Component {
 public:
@@ -20,6 +22,17 @@ public:
 
     /// The owner behind thisInventory, or none.
     Iinventory* ThisInventory() const { return dynamic_cast<Iinventory*>(thisInventory.Get()); }
+
+    /// The screen behind UIController, or none.
+    IInventoryScreen* Screen() const
+    {
+        uv::Object* object = UIController.Get();
+        if (object == nullptr) return nullptr;
+        for (const auto& component : object->Components()) {
+            if (auto* screen = dynamic_cast<IInventoryScreen*>(component.get())) return screen;
+        }
+        return nullptr;
+    }
 
     /// A drag over the screen's slots ended.
     virtual void OnEndDrag() = 0;

@@ -168,15 +168,21 @@ int32_t InventoryManager::Stack(std::span<std::shared_ptr<InventoryItem>> slots,
 int32_t InventoryManager::ReturnToWorld(const uv::AssetRef<Item>& item, int32_t units)
 {
     uv::log::Info("Player Inventory full");
+    return PutIntoWorld(item, units);
+}
+
+int32_t InventoryManager::PutIntoWorld(const uv::AssetRef<Item>& item, int32_t units)
+{
+    if (!item) return units;
     const std::string what = std::to_string(units) + " of " + NameOf(*item);
     if (!item->itemObject) {
-        uv::log::Error("InventoryManager: no room for " + what + ", and the item has no world object (itemObject); "
+        uv::log::Error("InventoryManager: cannot put " + what + " into the world: the item has no world object (itemObject); "
                        "the units are not taken");
         return units;
     }
     uv::Object* player = GetObject().GetWorld().FindWithTag(kPlayerTag);
     if (player == nullptr) {
-        uv::log::Warn("InventoryManager: no room for " + what + ", and no object tagged \"Player\" to drop it at; "
+        uv::log::Warn("InventoryManager: cannot put " + what + " into the world: no object tagged \"Player\" to drop it at; "
                       "the units are not taken");
         return units;
     }
@@ -197,7 +203,7 @@ int32_t InventoryManager::ReturnToWorld(const uv::AssetRef<Item>& item, int32_t 
     try {
         uv::Spawn(item->itemObject, options);
     } catch (const uv::ContentError& e) {
-        uv::log::Error("InventoryManager: no room for " + what + ", and its world object cannot be spawned (" +
+        uv::log::Error("InventoryManager: cannot put " + what + " into the world: its world object cannot be spawned (" +
                        e.what() + "); the units are not taken");
         return units;
     }

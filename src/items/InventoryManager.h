@@ -84,6 +84,11 @@ public:
     void AddStartingEquipment(const std::array<uv::AssetRef<Weapon>, kWeaponSlots>& weapons,
                               const uv::AssetRef<Pickaxe>& pickaxe);
 
+    /// Puts `units` of `item` into the world at the player's position, marked as dropped by the
+    /// player (the inventory screen's drop slot). Returns the units that could not be put there
+    /// (no world object, no player, a broken object), with a log line.
+    int32_t PutIntoWorld(const uv::AssetRef<Item>& item, int32_t units);
+
     /// Registers this instance (first one wins) and listens to the observer; a second call does
     /// nothing.
     void init() override;

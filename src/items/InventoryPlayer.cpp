@@ -15,12 +15,28 @@ void InventoryPlayer::Awake()
 
 void InventoryPlayer::OnEndDrag()
 {
-    uv::log::Warn("InventoryPlayer: OnEndDrag has no inventory screen to end the drag on");
+    IInventoryScreen* screen = Screen();
+    if (screen == nullptr) {
+        uv::log::Warn("InventoryPlayer: no inventory screen on UIController to end the drag on");
+        return;
+    }
+    screen->OnEndDrag();
 }
 
 void InventoryPlayer::UpdateSlots()
 {
-    uv::log::Warn("InventoryPlayer: UpdateSlots has no inventory screen to bind");
+    IInventoryScreen* screen = Screen();
+    if (screen == nullptr) {
+        uv::log::Warn("InventoryPlayer: no inventory screen on UIController to bind");
+        return;
+    }
+    if (Iinventory* owner = ThisInventory()) screen->BindSlots(SlotType::General, owner->Inventory());
+    // The safe, weapon and pickaxe arrays are the inventory manager's own.
+    if (InventoryManager* manager = InventoryManager::current()) {
+        screen->BindSlots(SlotType::Safe, manager->SafeInventory);
+        screen->BindSlots(SlotType::Weapon, manager->WeaponInventory);
+        screen->BindSlots(SlotType::Pickaxe, manager->PickaxeSlot);
+    }
 }
 
 bool InventoryPlayer::isInventoryFull()

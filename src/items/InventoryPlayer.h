@@ -1,9 +1,8 @@
 #pragma once
 // The player's inventory screen as a slot-array owner: it shows the inventory manager's arrays and
 // hands a stack dropped on its sell slot to the store.
-//
-// The drawing side (InventoryUIController and its slot widgets) is still to come: until then
-// OnEndDrag and UpdateSlots have no screen to work on and only say so in the log.
+// The drawing side is the screen on UIController (an InventoryUIController): the end of a drag is
+// handed to it, and UpdateSlots binds its slots to the inventory manager's arrays.
 #include "items/InventoryController.h"
 #include "platform/core/handle.h"
 

@@ -1,0 +1,169 @@
+#include "inventoryui/InventoryUIController.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "items/InventoryManager.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "player/PlayerManager.h"
+
+UV_REGISTER_COMPONENT(InventoryUIController);
+
+void InventoryUIController::operations(uv::Operations<InventoryUIController>& ops)
+{
+    ops.Add("CancelDrag", &InventoryUIController::CancelDrag);
+    ops.Add("Refresh", &InventoryUIController::Refresh);
+}
+
+namespace {
+
+std::vector<InventorySlot*> Live(const std::vector<uv::Ref<InventorySlot>>& refs)
+{
+    std::vector<InventorySlot*> out;
+    for (const auto& ref : refs) {
+        if (InventorySlot* slot = ref.Get()) out.push_back(slot);
+    }
+    return out;
+}
+
+// Children of a row that are not on their way out (a destroyed heart stays a child until the end of
+// the frame, and counting it would leave the row short after a second change in the same frame).
+std::vector<uv::Object*> LiveChildren(uv::Object& row)
+{
+    std::vector<uv::Object*> out;
+    for (size_t i = 0; i < row.Children().size(); ++i) {
+        uv::Object* child = row.Child(i);
+        if (child != nullptr && !child->IsDestroying()) out.push_back(child);
+    }
+    return out;
+}
+
+void FitRow(uv::RectTransform* row, const uv::TemplateRef& heart, int hearts, float width)
+{
+    if (row == nullptr) return;
+    uv::Object& object = row->GetObject();
+    std::vector<uv::Object*> children = LiveChildren(object);
+    for (int n = static_cast<int>(children.size()); n < hearts; ++n) {
+        if (!heart) {
+            uv::log::Warn("InventoryUIController: no heart template for the row '" + object.Name() + "'");
+            break;
+        }
+        uv::SpawnOptions options;
+        options.parent = &object;
+        uv::Spawn(heart, options);
+    }
+    for (int n = static_cast<int>(children.size()) - 1; n >= hearts; --n) {
+        object.GetWorld().Destroy(children[static_cast<size_t>(n)]);
+    }
+    row->sizeDelta.x = static_cast<float>(hearts) * width;
+}
+
+}  // namespace
+
+void InventoryUIController::OnEnable()
+{
+    Refresh();
+}
+
+void InventoryUIController::Refresh()
+{
+    if (InventoryController* owner = Controller.Get()) {
+        owner->UpdateSlots();
+    } else {
+        uv::log::Warn("InventoryUIController: no slot-array owner (Controller); the slots stay empty");
+    }
+    SetActiveItem(nullptr);
+    if (isStore) return;
+    ShowSafeLocks();
+    if (PlayerManager* pm = PlayerManager::current()) SetHealth(pm->ActPlayerHealth(), pm->MaxPlayerHealth);
+    ShowCoins();
+}
+
+std::vector<InventorySlot*> InventoryUIController::Slots(SlotType kind) const
+{
+    switch (kind) {
+    case SlotType::General: return Live(GeneralSlots);
+    case SlotType::Safe: return Live(SafeSlots);
+    case SlotType::Weapon: return Live(WeaponSlots);
+    case SlotType::Pickaxe: return PickaxeSlots ? std::vector<InventorySlot*>{PickaxeSlots.Get()} : std::vector<InventorySlot*>{};
+    default: return {};
+    }
+}
+
+void InventoryUIController::BindSlots(SlotType kind, const InventorySlots& model)
+{
+    if (isStore && kind != SlotType::General) return;
+    std::vector<InventorySlot*> slots = Slots(kind);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const auto index = static_cast<int32_t>(i);
+        if (i < model.size() && !IsEmptySlot(model[i])) {
+            slots[i]->SetActItem(model[i]);
+        } else {
+            slots[i]->SetActItem(std::make_shared<InventoryItem>(uv::AssetRef<Item>{}, index));
+        }
+        slots[i]->UpdateSlot(index);
+    }
+}
+
+void InventoryUIController::ShowSafeLocks()
+{
+    const InventoryManager* manager = InventoryManager::current();
+    const int32_t open = manager != nullptr ? manager->ActiveSafeSlots : 0;
+    std::vector<InventorySlot*> safe = Slots(SlotType::Safe);
+    for (size_t i = 0; i < safe.size(); ++i) {
+        if (uv::Graphic* background = safe[i]->GetObject().GetComponent<uv::Image>()) {
+            background->color = static_cast<int32_t>(i) < open ? SafeSlotsOpen : SafeSlotsClose;
+        }
+    }
+}
+
+void InventoryUIController::ShowCoins()
+{
+    const PlayerManager* pm = PlayerManager::current();
+    if (pm == nullptr) return;
+    if (uv::Label* gold = CoinAmount.Get()) gold->SetText(std::to_string(pm->GoldCoins));
+    if (uv::Label* galactic = GalacticAmount.Get()) galactic->SetText(std::to_string(pm->GalacticsCoins));
+}
+
+void InventoryUIController::SetHealth(int32_t health, int32_t maxHealth)
+{
+    const int hearts = std::max(maxHealth / 2, 0);
+    FitRow(HealthParent.Get(), HeartPrefab, hearts, HeartWidth);
+    FitRow(EmptyHealthParent.Get(), EmptyHeartPrefab, hearts, HeartWidth);
+    if (uv::Image* mask = HealthMask.Get()) {
+        mask->SetFillAmount(maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 0.0f);
+    }
+}
+
+void InventoryUIController::SetActiveItem(const std::shared_ptr<InventoryItem>& entry)
+{
+    uv::Object* panel = InfoPanel.Get();
+    const Item* item = entry ? entry->item.get() : nullptr;
+    if (item == nullptr) {
+        if (panel != nullptr) panel->SetActive(false);
+        return;
+    }
+    if (panel != nullptr) panel->SetActive(true);
+    if (uv::Image* icon = ItemIcon.Get()) icon->sprite = item->inventorySprite;
+    if (uv::Label* name = ItemName.Get()) name->SetText(item->Name);
+    if (uv::Label* desc = LongDesc.Get()) {
+        std::string text = item->Description;
+        if (item->MaxStack > 1) text += "\nx" + std::to_string(entry->stack);
+        desc->SetText(std::move(text));
+    }
+}
+
+void InventoryUIController::Update()
+{
+    if (!isDrag_ || !focusDrag_) return;
+    // Carried from the keyboard or gamepad: the icon sits over the focused slot.
+    UIDragItem* drag = DragItem.Get();
+    auto* focused = dynamic_cast<InventorySlot*>(uv::ui::Focused(GetObject().GetWorld()));
+    if (drag == nullptr || focused == nullptr) return;
+    if (auto* rect = focused->GetObject().GetComponent<uv::RectTransform>()) {
+        if (auto at = rect->ScreenPosition()) drag->pointerPosition = *at + uv::Vec2{8, -8};
+    }
+}

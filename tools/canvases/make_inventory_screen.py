@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Writes content/UICanvas/InventoryScreen.json, the bag: 17 general slots (6 x 3 grid), 3 safe,
+2 weapon and 1 pickaxe slot, a drop slot, the heart rows, both coin counts, the description panel
+and the drag icon. Run from anywhere (--out DIR writes into DIR instead); edit the layout here rather
+than in the JSON."""
+import argparse
+import json
+import os
+
+SLOT = 56
+PITCH = 64
+ALL_KINDS = ["Ore", "Consumable", "Weapon", "Pickaxe", "Collectable", "Coin", "Ammo", "Key"]
+RARITIES = [
+    [0.6, 0.6, 0.6, 1], [0.95, 0.95, 0.95, 1], [0.35, 0.8, 0.35, 1], [0.3, 0.55, 1, 1],
+    [0.7, 0.35, 0.9, 1], [1, 0.6, 0.15, 1], [0.9, 0.2, 0.2, 1], [0, 0, 0, 0],
+]
+
+
+def rect(x, y, w, h, anchor=(0, 1), pivot=(0, 1)):
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+        "anchoredPosition": [x, -y if anchor[1] == 1 else y], "sizeDelta": [w, h]}}
+
+
+def stretch(inset=0):
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+        "anchoredPosition": [0, 0], "sizeDelta": [-2 * inset, -2 * inset]}}
+
+
+def image(color, raycast=True, **more):
+    fields = {"color": color, "raycastTarget": raycast}
+    fields.update(more)
+    return {"type": "Image", "fields": fields}
+
+
+def label(name, text, x, y, w, h, size=18, align="MiddleLeft", color=(1, 1, 1, 1)):
+    return {"name": name, "components": [rect(x, y, w, h), {"type": "Label", "fields": {
+        "text": text, "fontSize": size, "alignment": align, "color": list(color)}}]}
+
+
+def slot(name, path, x, y, kind, allowed, index=0, force=False, text=None):
+    children = [
+        {"name": "Rarity", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+                                                  "anchoredPosition": [0, 0], "sizeDelta": [0, 4]}},
+            image([0, 0, 0, 0], False)]},
+        {"name": "Icon", "components": [stretch(8), image([1, 1, 1, 1], False, preserveAspect=True)]},
+        {"name": "Count", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                                                  "anchoredPosition": [-3, 4], "sizeDelta": [-6, 18]}},
+            {"type": "Label", "fields": {"text": "", "fontSize": 14, "alignment": "LowerRight",
+                                         "color": [1, 1, 1, 1], "wrap": False}}]},
+    ]
+    if text:
+        children.append({"name": "Caption", "components": [stretch(0), {"type": "Label", "fields": {
+            "text": text, "fontSize": 14, "alignment": "MiddleCenter", "color": [0.8, 0.8, 0.8, 1]}}]})
+    me = path + "/" + name
+    return {"name": name, "components": [
+        rect(x, y, SLOT, SLOT),
+        image([0.2, 0.22, 0.28, 1]),
+        {"type": "InventorySlot", "fields": {
+            "controller": "", "Sprite": me + "/Icon", "RarityFrame": me + "/Rarity", "Rarities": RARITIES,
+            "StackText": me + "/Count", "AllowedTypes": allowed, "slotType": kind,
+            "forceIndex": force, "index": index, "CanDrag": True}},
+    ], "children": children}
+
+
+def build():
+    general = [slot(f"Slot{i}", "Panel/General", (i % 6) * PITCH, (i // 6) * PITCH, "General", ALL_KINDS, i)
+               for i in range(17)]
+    safe = [slot(f"Safe{i}", "Panel/Safe", i * PITCH, 0, "Safe", ALL_KINDS, i) for i in range(3)]
+    weapons = [slot(f"Weapon{i}", "Panel/Weapons", i * PITCH, 0, "Weapon", ["Weapon"], i) for i in range(2)]
+    pickaxe = [slot("Pickaxe0", "Panel/Pickaxe", 0, 0, "Pickaxe", ["Pickaxe"], 0)]
+    drop = [slot("DropSlot", "Panel/Drop", 0, 0, "Drop", ALL_KINDS, 0, True, "Drop")]
+
+    def group(name, x, y, w, h, kids):
+        return {"name": name, "components": [rect(x, y, w, h)], "children": kids}
+
+    def row(name, extra):
+        return {"name": name, "components": [rect(0, 0, 0, 28), *extra,
+                                             {"type": "HorizontalLayoutGroup", "fields": {
+                                                 "spacing": 2, "childWidth": 24, "childHeight": 24,
+                                                 "childAlignment": "MiddleLeft"}}]}
+
+    hearts = group("Health", 480, 56, 400, 28, [
+        row("EmptyHearts", []),
+        row("Hearts", [image([1, 1, 1, 1], True, type="Filled", fillMethod="Horizontal", fillOrigin="Left"),
+                       {"type": "Mask", "fields": {"showMaskGraphic": False}}]),
+    ])
+    info = {"name": "Info", "components": [rect(480, 150, 400, 230), image([0.14, 0.15, 0.2, 1], False)],
+            "children": [
+                {"name": "Icon", "components": [rect(12, 12, 64, 64), image([1, 1, 1, 1], False, preserveAspect=True)]},
+                label("Name", "", 88, 12, 300, 30, 20),
+                {"name": "Description", "components": [rect(88, 46, 300, 170), {"type": "Label", "fields": {
+                    "text": "", "fontSize": 15, "alignment": "UpperLeft", "color": [0.85, 0.85, 0.85, 1]}}]},
+            ]}
+    panel = {"name": "Panel", "components": [rect(0, 0, 900, 500, (0.5, 0.5), (0.5, 0.5)),
+                                             image([0.1, 0.11, 0.16, 0.96], True)],
+             "children": [
+                 label("Title", "Bag", 20, 10, 300, 36, 28),
+                 group("General", 20, 56, 6 * PITCH, 3 * PITCH, general),
+                 label("SafeLabel", "Safe", 20, 256, 180, 20, 16),
+                 group("Safe", 20, 280, 3 * PITCH, SLOT, safe),
+                 label("WeaponsLabel", "Weapons", 232, 256, 130, 20, 16),
+                 group("Weapons", 232, 280, 2 * PITCH, SLOT, weapons),
+                 label("PickaxeLabel", "Pickaxe", 372, 256, 80, 20, 16),
+                 group("Pickaxe", 372, 280, SLOT, SLOT, pickaxe),
+                 group("Drop", 20, 380, SLOT, SLOT, drop),
+                 label("DropHint", "Drop a stack here to leave it on the ground", 88, 390, 360, 36, 14),
+                 hearts,
+                 label("GoldLabel", "Gold", 480, 100, 80, 26, 18, color=(1, 0.85, 0.3, 1)),
+                 label("Gold", "0", 560, 100, 100, 26, 18),
+                 label("GalacticLabel", "Galactic", 680, 100, 100, 26, 18, color=(0.5, 0.8, 1, 1)),
+                 label("Galactic", "0", 780, 100, 100, 26, 18),
+                 info,
+                 label("Help", "Drag between slots, or Enter to pick up and put down. P closes the bag.",
+                       20, 460, 860, 24, 14, color=(0.7, 0.7, 0.7, 1)),
+             ]}
+    drag = {"name": "DragItem", "components": [rect(0, 0, 48, 48, (0, 0), (0.5, 0.5)),
+                                               image([1, 1, 1, 0.9], False, preserveAspect=True),
+                                               {"type": "UIDragItem", "fields": {"icon": "DragItem"}}]}
+    return {"name": "InventoryScreen", "components": [
+        {"type": "Canvas", "fields": {"sortOrder": 5}},
+        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [960, 540],
+                                            "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0.5,
+                                            "minimumCanvasSize": [920, 520]}},
+        {"type": "InventoryPlayer", "fields": {"UIController": ""}},
+        {"type": "InventoryUIController", "fields": {
+            "Controller": "",
+            "HealthParent": "Panel/Health/Hearts", "EmptyHealthParent": "Panel/Health/EmptyHearts",
+            "HeartPrefab": "templates/player/hud/Hearth", "EmptyHeartPrefab": "templates/player/hud/EmptyHearth",
+            "HealthMask": "Panel/Health/Hearts",
+            "GeneralSlots": [f"Panel/General/Slot{i}" for i in range(17)],
+            "SafeSlots": [f"Panel/Safe/Safe{i}" for i in range(3)],
+            "WeaponSlots": [f"Panel/Weapons/Weapon{i}" for i in range(2)],
+            "PickaxeSlots": "Panel/Pickaxe/Pickaxe0",
+            "InfoPanel": "Panel/Info", "ItemIcon": "Panel/Info/Icon", "ItemName": "Panel/Info/Name",
+            "LongDesc": "Panel/Info/Description",
+            "CoinAmount": "Panel/Gold", "GalacticAmount": "Panel/Galactic",
+            "DragItem": "DragItem"}},
+        {"type": "CanvasNavigation", "fields": {
+            "firstSelected": "Panel/General/Slot0",
+            "onCancel": [{"target": "", "component": "InventoryUIController", "operation": "CancelDrag"}]}},
+    ], "children": [panel, drag]}
+
+
+if __name__ == "__main__":
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", default=os.path.join(root, "content", "UICanvas"))
+    folder = parser.parse_args().out
+    os.makedirs(folder, exist_ok=True)
+    out = os.path.join(folder, "InventoryScreen.json")
+    with open(out, "w") as f:
+        json.dump(build(), f, indent=2)
+        f.write("\n")
+    print("wrote", os.path.normpath(out))
