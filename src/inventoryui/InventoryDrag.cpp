@@ -66,6 +66,7 @@ void InventoryUIController::SubmitSlot(InventorySlot* slot)
     if (slot == nullptr) return;
     if (!isDrag_) {
         SetActiveItem(slot->ActItem());
+        if (InventoryController* owner = slot->controller.Get()) owner->ItemChosen(slot->ActItem());
         if (!slot->CanDrag) return;
         SetItemSlot(slot);
         focusDrag_ = isDrag_;
@@ -78,7 +79,8 @@ void InventoryUIController::SubmitSlot(InventorySlot* slot)
     }
     slot->ActItem()->isSelected = true;
     second_ = slot;
-    if (InventoryController* owner = Controller.Get()) {
+    // The slot's own owner ends the drag: on the storage screen that is the storage.
+    if (InventoryController* owner = slot->controller ? slot->controller.Get() : Controller.Get()) {
         owner->OnEndDrag();
     } else {
         OnEndDrag();

@@ -69,6 +69,7 @@ void InventorySlot::OnPointerDown(uv::PointerEvent& event)
 {
     uv::Selectable::OnPointerDown(event);
     if (InventoryUIController* screen = Screen()) screen->SetActiveItem(actItem_);
+    if (InventoryController* owner = controller.Get()) owner->ItemChosen(actItem_);
 }
 
 void InventorySlot::OnDrag(uv::PointerEvent& event)

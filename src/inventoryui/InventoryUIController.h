@@ -113,6 +113,9 @@ public:
     void SubmitSlot(InventorySlot* slot);
     /// Gives up the drag in progress (Cancel while carrying an item).
     void CancelDrag();
+    /// Ends the drag for a slot-array owner that applied the move itself (the storage): a move that
+    /// did not happen shows the item in its slot again.
+    void CloseDrag(bool moved) { moved ? FinishDrag() : GiveUp(); }
     /// Describes the entry (pointer down); an empty one hides the panel.
     void SetActiveItem(const std::shared_ptr<InventoryItem>& entry);
 

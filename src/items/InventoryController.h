@@ -1,7 +1,10 @@
 #pragma once
 // Base of the screens that show slot arrays: the player's inventory, the store and the storage.
 // Slot widgets talk to their screen through it.
+#include <memory>
+
 #include "items/IInventoryScreen.h"
+#include "items/InventoryItem.h"
 #include "items/Iinventory.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -40,4 +43,6 @@ public:
     virtual void UpdateSlots() = 0;
     /// True when every general slot holds an item (a stack with room left counts as occupied).
     virtual bool isInventoryFull() = 0;
+    /// An entry was chosen on one of the screen's slots (pointer down, or Submit with no drag).
+    virtual void ItemChosen(const std::shared_ptr<InventoryItem>& entry) { (void)entry; }
 };

@@ -61,39 +61,52 @@ protected:
     }
 };
 
-TEST_F(BasePropsTest, TheStoreAndTheStorageSayTheyOpenSoonForAFewSecondsAndTheWalkGoesOn)
+TEST_F(BasePropsTest, TheStoreSaysItOpensSoonForAFewSecondsAndTheWalkGoesOn)
 {
-    struct Case {
-        const char* prop;
-        const char* text;
-    };
-    const std::vector<Case> cases = {{"templates/base/StoreProp", "The store opens soon"},
-                                     {"templates/base/StorageProp", "The storage opens soon"}};
-    float x = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.prop);
-        x += 20;
-        uv::SpawnOptions options;
-        options.position = uv::Vec2{x, 0};
-        uv::Object* prop = Spawn(c.prop, options);
-        uv::Object* message = prop->Find("Message");
-        ASSERT_NE(message, nullptr);
-        EXPECT_FALSE(message->ActiveSelf());
-        player->SetPosition({x, -0.9f});
-        Frames(3);
-        EXPECT_TRUE(useButton->ActiveSelf()) << "the prop offers the Use button";
-        pc->OnUse.Invoke();
-        EXPECT_TRUE(message->ActiveSelf());
-        EXPECT_EQ(prop->Find("Message/Panel/Text")->GetComponent<uv::Label>()->text, c.text);
-        EXPECT_EQ(pc->ActState(), pc->_InBaseState.get()) << "no other player state";
-        Seconds(2);
-        EXPECT_TRUE(message->ActiveSelf());
-        Seconds(1);
-        EXPECT_FALSE(message->ActiveSelf()) << "gone after a few seconds";
-        player->SetPosition({-50, -50});
-        Frames(3);
-        EXPECT_FALSE(useButton->ActiveSelf());
-    }
+    uv::SpawnOptions options;
+    options.position = uv::Vec2{20, 0};
+    uv::Object* prop = Spawn("templates/base/StoreProp", options);
+    uv::Object* message = prop->Find("Message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->ActiveSelf());
+    player->SetPosition({20, -0.9f});
+    Frames(3);
+    EXPECT_TRUE(useButton->ActiveSelf()) << "the prop offers the Use button";
+    pc->OnUse.Invoke();
+    EXPECT_TRUE(message->ActiveSelf());
+    EXPECT_EQ(prop->Find("Message/Panel/Text")->GetComponent<uv::Label>()->text, "The store opens soon");
+    EXPECT_EQ(pc->ActState(), pc->_InBaseState.get()) << "no other player state";
+    Seconds(2);
+    EXPECT_TRUE(message->ActiveSelf());
+    Seconds(1);
+    EXPECT_FALSE(message->ActiveSelf()) << "gone after a few seconds";
+    player->SetPosition({-50, -50});
+    Frames(3);
+    EXPECT_FALSE(useButton->ActiveSelf());
+}
+
+TEST_F(BasePropsTest, TheStorageOpensItsScreenInTheStoreStateAndCloseGivesTheWalkBack)
+{
+    uv::SpawnOptions options;
+    options.position = uv::Vec2{20, 0};
+    uv::Object* prop = Spawn("templates/base/StorageProp", options);
+    uv::Object* screen = prop->Find("StorageScreen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->ActiveSelf());
+    player->SetPosition({20, -0.9f});
+    Frames(3);
+    EXPECT_TRUE(useButton->ActiveSelf()) << "the prop offers the Use button";
+    pc->OnUse.Invoke();
+    Frames(1);
+    EXPECT_TRUE(screen->ActiveSelf());
+    EXPECT_EQ(pc->ActState(), pc->_StoreState.get());
+    EXPECT_FALSE(prop->Find("Message")->ActiveSelf()) << "no 'opens soon' line any more";
+    uv::Object* close = screen->Find("Panel/Close");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<uv::Button>()->onClick.Invoke();
+    Frames(1);
+    EXPECT_FALSE(screen->ActiveSelf());
+    EXPECT_NE(pc->ActState(), pc->_StoreState.get()) << "the walk is given back";
 }
 
 class HotkeysTest : public BaseTest {

@@ -1,0 +1,190 @@
+#include "storageui/StorageController.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "items/PlayerStorageManager.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "player/PlayerManager.h"
+
+UV_REGISTER_COMPONENT(StorageController);
+
+void StorageController::operations(uv::Operations<StorageController>& ops)
+{
+    ops.Add("Open", &StorageController::Open);
+    ops.Add("Close", &StorageController::Close);
+    ops.Add("SortInventory", &StorageController::SortInventory);
+    ops.Add("CleanJunk", &StorageController::CleanJunk);
+    ops.Add("AddStackSwap", &StorageController::AddStackSwap);
+    ops.Add("RestStackSwap", &StorageController::RestStackSwap);
+}
+
+StorageController::StorageController()
+{
+    own_.resize(PlayerStorageManager::kStorageSlots);
+}
+
+void StorageController::Inventory(InventorySlots slots)
+{
+    slots.resize(std::max(slots.size(), PlayerStorageManager::kStorageSlots));
+    *storage_ = std::move(slots);
+}
+
+void StorageController::OnEnable()
+{
+    // The holder's own array: every change reaches it (and the save) at once.
+    if (PlayerStorageManager* holder = PlayerStorageManager::current()) {
+        storage_ = &holder->PlayerStorageInventory;
+        UnlockedSlots = holder->UnlockedSlots;
+    } else {
+        uv::log::Warn("StorageController: no storage holder; the screen shows a storage of its own that is not saved");
+        storage_ = &own_;
+    }
+    if (storage_->size() < PlayerStorageManager::kStorageSlots) storage_->resize(PlayerStorageManager::kStorageSlots);
+    UnlockedSlots = std::clamp(UnlockedSlots, 0, static_cast<int32_t>(storage_->size()));
+    for (size_t i = 0; i < StorageSlots.size(); ++i) {
+        if (InventorySlot* slot = StorageSlots[i].Get()) LockSlot(*slot, static_cast<int32_t>(i) >= UnlockedSlots);
+    }
+    UpdateAllSlots();
+    SetStorageItem(actItem_);
+}
+
+void StorageController::LockSlot(InventorySlot& slot, bool locked)
+{
+    slot.CanDrag = !locked;
+    if (uv::Graphic* background = slot.GetObject().GetComponent<uv::Image>()) {
+        background->color = locked ? StorageSlotClose : StorageSlotOpen;
+    }
+}
+
+void StorageController::UpdateSlots()
+{
+    const InventorySlots& model = *storage_;
+    for (size_t i = 0; i < StorageSlots.size(); ++i) {
+        InventorySlot* slot = StorageSlots[i].Get();
+        if (slot == nullptr) continue;
+        const auto index = static_cast<int32_t>(i);
+        if (i < model.size() && !IsEmptySlot(model[i])) {
+            slot->SetActItem(model[i]);
+        } else {
+            slot->SetActItem(std::make_shared<InventoryItem>(uv::AssetRef<Item>{}, index));
+        }
+        slot->UpdateSlot(index);
+    }
+    if (InventorySlot* junk = JunkSlot.Get()) {
+        junk->SetActItem(junk_);
+        junk->UpdateSlot(0);
+    }
+}
+
+bool StorageController::isInventoryFull()
+{
+    return UsedSlotsCount() >= UnlockedSlots;
+}
+
+int32_t StorageController::UsedSlotsCount() const
+{
+    int32_t used = 0;
+    const auto open = std::min(static_cast<size_t>(std::max(UnlockedSlots, 0)), storage_->size());
+    for (size_t i = 0; i < open; ++i) used += IsEmptySlot((*storage_)[i]) ? 0 : 1;
+    return used;
+}
+
+void StorageController::UpdateSlotsTexts()
+{
+    if (uv::Label* used = UsedSlotsText.Get()) used->SetText(std::to_string(UsedSlotsCount()));
+    if (uv::Label* open = UnlockedSlotsText.Get()) open->SetText(std::to_string(UnlockedSlots));
+}
+
+void StorageController::UpdateAllSlots()
+{
+    UpdateSlots();
+    if (InventoryUIController* side = playerInventory.Get()) side->Refresh();
+    UpdateSlotsTexts();
+}
+
+void StorageController::CleanJunk()
+{
+    junk_ = std::make_shared<InventoryItem>();
+    if (InventorySlot* junk = JunkSlot.Get()) {
+        junk->SetActItem(junk_);
+        junk->UpdateSlot(0);
+    }
+}
+
+void StorageController::SetStorageItem(const std::shared_ptr<InventoryItem>& entry)
+{
+    const bool hasItem = !IsEmptySlot(entry);
+    if (hasItem) {
+        if (entry != actItem_) StackSwap = entry->stack;
+        actItem_ = entry;
+        if (StackSwap > entry->stack || StackSwap <= 0) StackSwap = entry->stack;
+        if (uv::Label* count = MaxStack.Get()) count->SetText(std::to_string(entry->stack));
+        const ItemType kind = entry->item->itemType;
+        if (uv::Object* selector = StackSeleccion.Get()) selector->SetActive(kind != ItemType::Weapon && kind != ItemType::Pickaxe);
+    } else {
+        actItem_ = entry ? entry : std::make_shared<InventoryItem>();
+        StackSwap = 0;
+    }
+    if (uv::Object* locked = LockedPanel.Get()) locked->SetActive(!hasItem && entry && entry->index >= UnlockedSlots);
+    if (uv::Label* amount = ActText.Get()) amount->SetText(std::to_string(StackSwap));
+}
+
+void StorageController::AddStackSwap()
+{
+    const int32_t count = IsEmptySlot(actItem_) ? 0 : actItem_->stack;
+    if (count <= 0) return;
+    StackSwap = StackSwap < count ? StackSwap + 1 : 1;
+    if (uv::Label* amount = ActText.Get()) amount->SetText(std::to_string(StackSwap));
+}
+
+void StorageController::RestStackSwap()
+{
+    const int32_t count = IsEmptySlot(actItem_) ? 0 : actItem_->stack;
+    if (count <= 0) return;
+    StackSwap = StackSwap > 1 ? StackSwap - 1 : count;
+    if (uv::Label* amount = ActText.Get()) amount->SetText(std::to_string(StackSwap));
+}
+
+void StorageController::SortInventory()
+{
+    // Kinds in the order the sorted storage shows them; kinds not listed (coins, ammunition and any
+    // other) follow, so that no item is left out.
+    static constexpr std::array kOrder{ItemType::Weapon, ItemType::Pickaxe, ItemType::Ore, ItemType::Collectable,
+                                       ItemType::Key, ItemType::Consumable};
+    auto rank = [](ItemType kind) {
+        const auto* at = std::find(kOrder.begin(), kOrder.end(), kind);
+        return static_cast<int>(at - kOrder.begin());
+    };
+    InventorySlots& model = *storage_;
+    const auto open = std::min(static_cast<size_t>(std::max(UnlockedSlots, 0)), model.size());
+    InventorySlots items;
+    for (size_t i = 0; i < open; ++i) {
+        if (!IsEmptySlot(model[i])) items.push_back(model[i]);
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const auto& a, const auto& b) { return rank(a->item->itemType) < rank(b->item->itemType); });
+    // In place in the holder: slots past the unlocked ones keep what they hold.
+    for (size_t i = 0; i < open; ++i) {
+        model[i] = i < items.size() ? items[i] : nullptr;
+        if (model[i]) model[i]->index = static_cast<int32_t>(i);
+    }
+    UpdateSlots();
+    UpdateSlotsTexts();
+}
+
+void StorageController::Open()
+{
+    GetObject().SetActive(true);
+    if (PlayerManager* pm = PlayerManager::current()) pm->OpenStore(true);
+}
+
+void StorageController::Close()
+{
+    if (InventoryUIController* side = playerInventory.Get()) side->CancelDrag();
+    GetObject().SetActive(false);
+    if (PlayerManager* pm = PlayerManager::current()) pm->OpenStore(false);
+}

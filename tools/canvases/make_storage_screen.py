@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Writes content/UICanvas/StorageScreen.json, the base's storage: a 10 x 10 grid of storage slots
+(the first UnlockedSlots usable), the player's slots under two tabs (inventory: 17 general slots;
+equipment: 3 safe, 2 weapon and 1 pickaxe slot), the junk slot, the amount selector, the sort and
+close buttons, the used/unlocked counts, the locked-slot notice and the drag icon. The slot widget
+is the bag's (make_inventory_screen.py). Run from anywhere (--out DIR writes into DIR instead)."""
+import argparse
+import json
+import os
+
+from make_inventory_screen import ALL_KINDS, PITCH, image, label, rect, slot, stretch
+
+CELL = 36
+GRID = 38
+
+
+def small_slot(name, path, x, y, kind, allowed, index=0, force=False):
+    s = slot(name, path, x, y, kind, allowed, index, force)
+    s["components"][0]["fields"]["sizeDelta"] = [CELL, CELL]
+    for child in s["children"]:
+        if child["name"] == "Icon":
+            child["components"][0] = stretch(4)
+        if child["name"] == "Count":
+            child["components"][1]["fields"]["fontSize"] = 11
+    return s
+
+
+def button(name, text, x, y, w, h, operation, component="StorageController", target=""):
+    return {"name": name, "components": [
+        rect(x, y, w, h), image([0.22, 0.25, 0.34, 1]),
+        {"type": "Button", "fields": {"onClick": [
+            {"target": target, "component": component, "operation": operation}]}}],
+        "children": [{"name": "Text", "components": [stretch(0), {"type": "Label", "fields": {
+            "text": text, "fontSize": 15, "alignment": "MiddleCenter", "color": [1, 1, 1, 1]}}]}]}
+
+
+def group(name, x, y, w, h, kids, active=True):
+    node = {"name": name, "components": [rect(x, y, w, h)], "children": kids}
+    if not active:
+        node["active"] = False
+    return node
+
+
+def build():
+    storage = [small_slot(f"Slot{i}", "Panel/Storage", (i % 10) * GRID, (i // 10) * GRID, "Storage", ALL_KINDS, i)
+               for i in range(100)]
+    general = [slot(f"Slot{i}", "Panel/Tabs/Inventory", (i % 6) * PITCH, (i // 6) * PITCH, "General", ALL_KINDS, i)
+               for i in range(17)]
+    safe = [slot(f"Safe{i}", "Panel/Tabs/Equipment", i * PITCH, 24, "Safe", ALL_KINDS, i) for i in range(3)]
+    weapons = [slot(f"Weapon{i}", "Panel/Tabs/Equipment", i * PITCH, 120, "Weapon", ["Weapon"], i) for i in range(2)]
+    pickaxe = [slot("Pickaxe0", "Panel/Tabs/Equipment", 2 * PITCH + 20, 120, "Pickaxe", ["Pickaxe"], 0)]
+    junk = [slot("JunkSlot", "Panel/Junk", 0, 0, "Junk", ALL_KINDS, 0, True, "Junk")]
+    equipment_labels = [label("SafeLabel", "Safe", 0, 0, 180, 20, 15), label("WeaponsLabel", "Weapons", 0, 96, 130, 20, 15),
+                        label("PickaxeLabel", "Pickaxe", 2 * PITCH + 20, 96, 80, 20, 15)]
+    tabs = {"name": "Tabs", "components": [rect(440, 96, 6 * PITCH, 3 * PITCH),
+                                           {"type": "StorageTabs", "fields": {
+                                               "Inventory": "Panel/Tabs/Inventory", "Equipment": "Panel/Tabs/Equipment",
+                                               "InvTab": "Panel/InvTab", "EqTab": "Panel/EqTab"}}],
+            "children": [group("Inventory", 0, 0, 6 * PITCH, 3 * PITCH, general),
+                         group("Equipment", 0, 0, 6 * PITCH, 3 * PITCH, equipment_labels + safe + weapons + pickaxe, False)]}
+    selector = group("Amount", 520, 312, 200, 56, [
+        button("Less", "-", 0, 0, 40, 40, "RestStackSwap"),
+        label("Amount", "0", 44, 0, 56, 40, 18, "MiddleCenter"),
+        button("More", "+", 104, 0, 40, 40, "AddStackSwap"),
+        label("Of", "0", 150, 0, 50, 40, 15),
+    ])
+    locked = group("Locked", 440, 390, 440, 40, [
+        {"name": "Back", "components": [stretch(0), image([0.3, 0.15, 0.15, 1], False)]},
+        label("Text", "This slot is locked", 12, 4, 420, 32, 16)], False)
+    panel = {"name": "Panel", "components": [rect(0, 0, 900, 500, (0.5, 0.5), (0.5, 0.5)),
+                                             image([0.1, 0.11, 0.16, 0.96], True)],
+             "children": [
+                 label("Title", "Storage", 20, 10, 200, 36, 28),
+                 label("UsedLabel", "Used", 230, 16, 50, 24, 15),
+                 label("Used", "0", 282, 16, 40, 24, 15),
+                 label("UnlockedLabel", "of", 324, 16, 24, 24, 15),
+                 label("Unlocked", "12", 350, 16, 40, 24, 15),
+                 group("Storage", 20, 56, 10 * GRID, 10 * GRID, storage),
+                 button("InvTab", "Inventory", 440, 56, 150, 32, "SetInventory", "StorageTabs", "Panel/Tabs"),
+                 button("EqTab", "Equipment", 596, 56, 150, 32, "SetEquipment", "StorageTabs", "Panel/Tabs"),
+                 tabs,
+                 group("Junk", 440, 312, 56, 56, junk),
+                 selector,
+                 button("Clean", "Empty junk", 440, 374, 120, 30, "CleanJunk"),
+                 button("Sort", "Sort", 740, 312, 120, 36, "SortInventory"),
+                 button("Close", "Close", 740, 356, 120, 36, "Close"),
+                 locked,
+                 label("Help", "Drag between slots; - and + choose how many units a drag moves.",
+                       20, 460, 860, 24, 14, color=(0.7, 0.7, 0.7, 1)),
+             ]}
+    drag = {"name": "DragItem", "components": [rect(0, 0, 40, 40, (0, 0), (0.5, 0.5)),
+                                               image([1, 1, 1, 0.9], False, preserveAspect=True),
+                                               {"type": "UIDragItem", "fields": {"icon": "DragItem"}}]}
+    # The player's side: its own slot-array owner and drag screen, on an object of their own so that
+    # every slot's owner (the canvas root) is the storage.
+    player = {"name": "PlayerSide", "components": [
+        {"type": "InventoryPlayer", "fields": {"UIController": "PlayerSide"}},
+        {"type": "InventoryUIController", "fields": {
+            "Controller": "PlayerSide", "isStore": False,
+            "GeneralSlots": [f"Panel/Tabs/Inventory/Slot{i}" for i in range(17)],
+            "SafeSlots": [f"Panel/Tabs/Equipment/Safe{i}" for i in range(3)],
+            "WeaponSlots": [f"Panel/Tabs/Equipment/Weapon{i}" for i in range(2)],
+            "PickaxeSlots": "Panel/Tabs/Equipment/Pickaxe0",
+            "DragItem": "DragItem"}}]}
+    return {"name": "StorageScreen", "components": [
+        {"type": "Canvas", "fields": {"sortOrder": 6}},
+        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [960, 540],
+                                            "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0.5,
+                                            "minimumCanvasSize": [920, 520]}},
+        {"type": "StorageController", "fields": {
+            "UIController": "PlayerSide", "playerInventory": "PlayerSide",
+            "UsedSlotsText": "Panel/Used", "UnlockedSlotsText": "Panel/Unlocked",
+            "ActText": "Panel/Amount/Amount", "MaxStack": "Panel/Amount/Of",
+            "PlayerInventory": "Panel/Tabs/Inventory", "PlayerEquipment": "Panel/Tabs/Equipment",
+            "LockedPanel": "Panel/Locked", "StackSeleccion": "Panel/Amount",
+            "StorageSlots": [f"Panel/Storage/Slot{i}" for i in range(100)],
+            "JunkSlot": "Panel/Junk/JunkSlot"}},
+        {"type": "CanvasNavigation", "fields": {
+            "firstSelected": "Panel/Storage/Slot0",
+            "onCancel": [{"target": "", "component": "StorageController", "operation": "Close"}]}},
+    ], "children": [panel, player, drag]}
+
+
+if __name__ == "__main__":
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", default=os.path.join(root, "content", "UICanvas"))
+    folder = parser.parse_args().out
+    os.makedirs(folder, exist_ok=True)
+    out = os.path.join(folder, "StorageScreen.json")
+    with open(out, "w") as f:
+        json.dump(build(), f, indent=2)
+        f.write("\n")
+    print("wrote", os.path.normpath(out))
