@@ -32,6 +32,14 @@ void ShowSwitch(const uv::Ref<uv::Toggle>& toggle, const uv::Ref<uv::Label>& tex
     if (uv::Label* l = text.Get()) l->SetText(on ? onText : offText);
 }
 
+/// Stores an on/off setting chosen on the screen and shows it.
+void StoreSwitch(Setting setting, const uv::Ref<uv::Toggle>& toggle, const uv::Ref<uv::Label>& text, bool on,
+                 const char* onText, const char* offText)
+{
+    Settings::Set(setting, on ? 1 : 0);
+    ShowSwitch(toggle, text, on, onText, offText);
+}
+
 void ShowOne(uv::Toggle* on, uv::Toggle* off1, uv::Toggle* off2)
 {
     if (on != nullptr) on->SetIsOnWithoutNotify(true);
@@ -154,31 +162,11 @@ void SettingsScreen::LowQuality(bool isOn) { ChooseQuality(isOn, 0); }
 void SettingsScreen::MediumQuality(bool isOn) { ChooseQuality(isOn, 1); }
 void SettingsScreen::HighQuality(bool isOn) { ChooseQuality(isOn, 2); }
 
-void SettingsScreen::SetFullscreen(bool isOn)
-{
-    Settings::Set(Setting::Fullscreen, isOn ? 1 : 0);
-    ShowSwitch(fullscreenToggle, fullscreenText, isOn, "On", "Off");
-}
-void SettingsScreen::SetScreenShake(bool isOn)
-{
-    Settings::Set(Setting::ScreenShake, isOn ? 1 : 0);
-    ShowSwitch(screenShakeToggle, screenShakeText, isOn, "On", "Off");
-}
-void SettingsScreen::SetRumble(bool isOn)
-{
-    Settings::Set(Setting::Rumble, isOn ? 1 : 0);
-    ShowSwitch(rumbleToggle, rumbleText, isOn, "On", "Off");
-}
-void SettingsScreen::SetAttackHold(bool isOn)
-{
-    Settings::Set(Setting::AttackHold, isOn ? 1 : 0);
-    ShowSwitch(attackHoldToggle, attackHoldText, isOn, "Hold", "Toggle");
-}
-void SettingsScreen::SetMineHold(bool isOn)
-{
-    Settings::Set(Setting::MineHold, isOn ? 1 : 0);
-    ShowSwitch(mineHoldToggle, mineHoldText, isOn, "Hold", "Toggle");
-}
+void SettingsScreen::SetFullscreen(bool isOn) { StoreSwitch(Setting::Fullscreen, fullscreenToggle, fullscreenText, isOn, "On", "Off"); }
+void SettingsScreen::SetScreenShake(bool isOn) { StoreSwitch(Setting::ScreenShake, screenShakeToggle, screenShakeText, isOn, "On", "Off"); }
+void SettingsScreen::SetRumble(bool isOn) { StoreSwitch(Setting::Rumble, rumbleToggle, rumbleText, isOn, "On", "Off"); }
+void SettingsScreen::SetAttackHold(bool isOn) { StoreSwitch(Setting::AttackHold, attackHoldToggle, attackHoldText, isOn, "Hold", "Toggle"); }
+void SettingsScreen::SetMineHold(bool isOn) { StoreSwitch(Setting::MineHold, mineHoldToggle, mineHoldText, isOn, "Hold", "Toggle"); }
 
 bool SettingsScreen::ControlsOpen() const
 {

@@ -145,14 +145,19 @@ def build():
     ], "children": [panel, drag]}
 
 
-if __name__ == "__main__":
+def write_canvas(file_name, canvas):
+    """Writes `canvas` as content/UICanvas/<file_name> (or into --out)."""
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", default=os.path.join(root, "content", "UICanvas"))
     folder = parser.parse_args().out
     os.makedirs(folder, exist_ok=True)
-    out = os.path.join(folder, "InventoryScreen.json")
+    out = os.path.join(folder, file_name)
     with open(out, "w") as f:
-        json.dump(build(), f, indent=2)
+        json.dump(canvas, f, indent=2)
         f.write("\n")
     print("wrote", os.path.normpath(out))
+
+
+if __name__ == "__main__":
+    write_canvas("InventoryScreen.json", build())

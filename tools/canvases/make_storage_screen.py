@@ -4,11 +4,8 @@
 equipment: 3 safe, 2 weapon and 1 pickaxe slot), the junk slot, the amount selector, the sort and
 close buttons, the used/unlocked counts, the locked-slot notice and the drag icon. The slot widget
 is the bag's (make_inventory_screen.py). Run from anywhere (--out DIR writes into DIR instead)."""
-import argparse
-import json
-import os
 
-from make_inventory_screen import ALL_KINDS, PITCH, image, label, rect, slot, stretch
+from make_inventory_screen import ALL_KINDS, PITCH, image, label, rect, slot, stretch, write_canvas
 
 CELL = 36
 GRID = 38
@@ -122,13 +119,4 @@ def build():
 
 
 if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--out", default=os.path.join(root, "content", "UICanvas"))
-    folder = parser.parse_args().out
-    os.makedirs(folder, exist_ok=True)
-    out = os.path.join(folder, "StorageScreen.json")
-    with open(out, "w") as f:
-        json.dump(build(), f, indent=2)
-        f.write("\n")
-    print("wrote", os.path.normpath(out))
+    write_canvas("StorageScreen.json", build())
