@@ -1,6 +1,5 @@
 #pragma once
-// A short line on screen for a few seconds, for the base's props that do not open anything yet
-// ("The store opens soon"). The player's state is left alone.
+// A short line on screen for a few seconds (the base's notices). The player's state is left alone.
 #include <string>
 
 #include "platform/content/registry.h"

@@ -144,6 +144,7 @@ void InventoryUIController::SetActiveItem(const std::shared_ptr<InventoryItem>& 
     const Item* item = entry ? entry->item.get() : nullptr;
     if (item == nullptr) {
         if (panel != nullptr) panel->SetActive(false);
+        if (entry) StoreEvent.Invoke(entry);
         return;
     }
     if (panel != nullptr) panel->SetActive(true);
@@ -154,6 +155,7 @@ void InventoryUIController::SetActiveItem(const std::shared_ptr<InventoryItem>& 
         if (item->MaxStack > 1) text += "\nx" + std::to_string(entry->stack);
         desc->SetText(std::move(text));
     }
+    StoreEvent.Invoke(entry);
 }
 
 void InventoryUIController::Update()

@@ -25,6 +25,7 @@
 #include "items/IInventoryScreen.h"
 #include "items/InventoryController.h"
 #include "items/InventoryItem.h"
+#include "items/ItemEvent.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
 #include "platform/core/component.h"
@@ -38,6 +39,8 @@ public:
     uv::Ref<InventoryController> Controller;
     /// Raised at the end of every drag.
     uv::EventHook OnDragFinish;
+    /// Raised with the entry chosen on a slot (the store picks its current item by it).
+    ItemEvent StoreEvent;
     /// The full and the empty heart rows, and one heart of each.
     uv::Ref<uv::RectTransform> HealthParent;
     uv::Ref<uv::RectTransform> EmptyHealthParent;
@@ -71,6 +74,7 @@ public:
     {
         v("Controller", Controller);
         v("OnDragFinish", OnDragFinish);
+        v("StoreEvent", StoreEvent);
         v("HealthParent", HealthParent);
         v("EmptyHealthParent", EmptyHealthParent);
         v("HeartPrefab", HeartPrefab);

@@ -222,6 +222,17 @@ bool InventoryManager::InventoryHasSpace(const Item* item) const
     });
 }
 
+int32_t InventoryManager::RoomFor(const Item& item) const
+{
+    const int32_t max = std::max(item.MaxStack, 1);
+    int32_t room = 0;
+    for (const auto& e : inventory) {
+        if (IsEmptySlot(e)) room += max;
+        else if (e->item.get() == &item && e->stack < max) room += max - e->stack;
+    }
+    return room;
+}
+
 void InventoryManager::AddStartingEquipment(const std::array<uv::AssetRef<Weapon>, kWeaponSlots>& weapons,
                                             const uv::AssetRef<Pickaxe>& pickaxe)
 {

@@ -80,6 +80,9 @@ public:
     /// True when some general slot is empty or holds `item` below its MaxStack.
     bool InventoryHasSpace(const Item* item) const;
     bool InventoryHasSpace(const uv::AssetRef<Item>& item) const { return InventoryHasSpace(item.get()); }
+    /// Units of `item` the general slots can still take without passing MaxStack: what its stacks
+    /// lack, and a whole MaxStack per empty slot.
+    int32_t RoomFor(const Item& item) const;
     /// The game's starting equipment: each weapon that is set, in order, then the pickaxe if set.
     void AddStartingEquipment(const std::array<uv::AssetRef<Weapon>, kWeaponSlots>& weapons,
                               const uv::AssetRef<Pickaxe>& pickaxe);

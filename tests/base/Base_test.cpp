@@ -1,5 +1,4 @@
-// The base's own pieces: its start, the props that only say they open soon, and the hotkeys that
-// hide the interface.
+// The base's own pieces: its start, the storage prop, and the hotkeys that hide the interface.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,30 +59,6 @@ protected:
         pc->ActState(pc->_InBaseState.get());
     }
 };
-
-TEST_F(BasePropsTest, TheStoreSaysItOpensSoonForAFewSecondsAndTheWalkGoesOn)
-{
-    uv::SpawnOptions options;
-    options.position = uv::Vec2{20, 0};
-    uv::Object* prop = Spawn("templates/base/StoreProp", options);
-    uv::Object* message = prop->Find("Message");
-    ASSERT_NE(message, nullptr);
-    EXPECT_FALSE(message->ActiveSelf());
-    player->SetPosition({20, -0.9f});
-    Frames(3);
-    EXPECT_TRUE(useButton->ActiveSelf()) << "the prop offers the Use button";
-    pc->OnUse.Invoke();
-    EXPECT_TRUE(message->ActiveSelf());
-    EXPECT_EQ(prop->Find("Message/Panel/Text")->GetComponent<uv::Label>()->text, "The store opens soon");
-    EXPECT_EQ(pc->ActState(), pc->_InBaseState.get()) << "no other player state";
-    Seconds(2);
-    EXPECT_TRUE(message->ActiveSelf());
-    Seconds(1);
-    EXPECT_FALSE(message->ActiveSelf()) << "gone after a few seconds";
-    player->SetPosition({-50, -50});
-    Frames(3);
-    EXPECT_FALSE(useButton->ActiveSelf());
-}
 
 TEST_F(BasePropsTest, TheStorageOpensItsScreenInTheStoreStateAndCloseGivesTheWalkBack)
 {
