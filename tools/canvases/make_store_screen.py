@@ -53,7 +53,7 @@ def build():
         {"name": "SellAll", "components": [
             rect(0, 3 * PITCH + 8, 6 * PITCH - 8, 56), image([0.3, 0.24, 0.12, 1]),
             {"type": "FullSellSlot", "fields": {"controller": "PlayerSide", "storeController": ""}}],
-         "children": [label("Text", "Sell a whole stack: drag it here", 12, 0, 6 * PITCH - 32, 56, 15)]},
+         "children": [label("Text", "Sell a whole stack: drag it here, or carry it here with Enter", 12, 0, 6 * PITCH - 32, 56, 15)]},
     ])
     buy_page = group("Buy", 20, 96, 6 * PITCH, 3 * PITCH, [
         group("Grid", 0, 0, 6 * PITCH, 3 * PITCH, grid("", "Panel/Buy/Grid", False)),
