@@ -23,6 +23,7 @@
 #include "platform/ui/ui.h"
 #include "vocabulary/GameVocabulary.h"
 
+class Consumable;
 class PlayerController;
 class IPlayerState;
 class PlayerHud;
@@ -178,6 +179,12 @@ public:
     // Stat modifiers and the pet.
     void UpdatePlayerStats(const std::vector<StatsModifier>& modifiers, bool apply);
     static float UpdateStat(float previous, float change, StatsModifier::TypeModify type, bool apply);
+    /// One unit of a consumable, used from the bag: a PlayerHealth "suma" effect heals that many
+    /// hearts (two points each, up to the maximum); the other effects are applied and taken out
+    /// again after the consumable's Duration in game seconds (0: when the player object goes). A
+    /// use that would change nothing (health full and nothing else to apply, or a dead player) is
+    /// refused: false, and the caller keeps the unit.
+    bool UseConsumable(const Consumable& consumable);
     const PlayerPets* ActPet() const { return _actPet.get(); }
     void ActPet(const uv::AssetRef<PlayerPets>& pet);
     void DebugPet(const uv::AssetRef<PlayerPets>& pet) { ActPet(pet); }
