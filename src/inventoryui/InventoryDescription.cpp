@@ -280,7 +280,9 @@ void InventoryUIController::ShowKindPanel(const Item& item)
 void InventoryUIController::ShowSpeedTag(const Weapon& tool, uv::RectTransform* parent)
 {
     if (parent == nullptr || tool.UsingDebuffSpeed == 1) return;
-    const size_t which = tool.UsingDebuffSpeed < 1 ? 0 : 1;
+    // A tool that slows the player while in hand gets the slowing tag (DebufTags[1], the
+    // MoveDebuff entry), one that speeds it up the faster one (DebufTags[0], MoveBuff).
+    const size_t which = tool.UsingDebuffSpeed < 1 ? 1 : 0;
     if (which >= DebufTags.size() || !DebufTags[which]) {
         uv::log::Warn("InventoryUIController: no speed tag " + std::to_string(which) + " in DebufTags");
         return;

@@ -1,4 +1,5 @@
 // Using a consumable from the bag: healing at once, the other stat changes for a while.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -14,18 +15,22 @@ bool IsHeal(const StatsModifier& m)
     return m.StatToModify == PlayerStats::PlayerHealth && m.ChangeType == StatsModifier::TypeModify::suma;
 }
 
+}  // namespace
+
 // Takes the lasting changes of one use out again after `seconds` of game time. Owned by the player
 // manager, so a player that goes away takes its changes with it.
-uv::Routine RemoveAfter(PlayerManager& pm, std::vector<StatsModifier> changes, float seconds)
-{
-    co_await uv::WaitForSeconds{seconds};
-    pm.UpdatePlayerStats(changes, false);
-    pm.ActPlayerStamina(pm.ActPlayerStamina());  // a lower maximum takes what is above it
-    pm.UpdateHealthBar();
-    pm.UpdateStaminaBar();
-}
-
-}  // namespace
+struct ConsumableEffects {
+    static uv::Routine RemoveAfter(PlayerManager& pm, int use, std::vector<StatsModifier> changes, float seconds)
+    {
+        co_await uv::WaitForSeconds{seconds};
+        pm.UpdatePlayerStats(changes, false);
+        auto& in = pm.consumablesIn_;
+        in.erase(std::remove_if(in.begin(), in.end(), [use](const auto& u) { return u.first == use; }), in.end());
+        pm.ActPlayerStamina(pm.ActPlayerStamina());  // a lower maximum takes what is above it
+        pm.UpdateHealthBar();
+        pm.UpdateStaminaBar();
+    }
+};
 
 bool PlayerManager::UseConsumable(const Consumable& consumable)
 {
@@ -48,7 +53,9 @@ bool PlayerManager::UseConsumable(const Consumable& consumable)
         ActPlayerStamina(_playerStamina);
         UpdateHealthBar();
         UpdateStaminaBar();
-        if (consumable.Duration > 0) StartRoutine(RemoveAfter(*this, std::move(lasting), consumable.Duration));
+        const int use = nextConsumableUse_++;
+        consumablesIn_.emplace_back(use, lasting);
+        if (consumable.Duration > 0) StartRoutine(ConsumableEffects::RemoveAfter(*this, use, std::move(lasting), consumable.Duration));
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/ChangeScene.h"
@@ -252,6 +253,10 @@ private:
     uv::AssetRef<PlayerPets> _actPet;
     // The pet whose modifiers are now part of the stats (none when no pet's are).
     const PlayerPets* petModifiersIn_ = nullptr;
+    // The lasting changes of the consumables in effect now, by use (taken out of the saved stats).
+    std::vector<std::pair<int, std::vector<StatsModifier>>> consumablesIn_;
+    int nextConsumableUse_ = 0;
+    friend struct ConsumableEffects;
     int32_t _playerHealth = 6;
     int32_t _playerStamina = 100;
     int32_t actGlobalAmmo = 0;

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  &UI::WeaponStats,
                  {{&UI::Melee_Damage, "7"}, {&UI::Melee_Speed, "0.75"}, {&UI::LevelIcon, "Lv 2 \u2605\u2605"}},
-                 "BuffTagMoveBuff"},
+                 "BuffTagMoveDebuff"},
         KindCase{"RangedAddsTheBulletsDamage",
                  [] {
                      auto bullet = std::make_shared<BulletStats>();
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  &UI::RangeStats,
                  {{&UI::Range_Damage, "8"}, {&UI::Range_Speed, "0.7"}, {&UI::Range_Ammo, "12"}, {&UI::LevelIcon, ""}},
-                 "BuffTagMoveDebuff"},
+                 "BuffTagMoveBuff"},
         KindCase{"PickaxeTierAndNoTagAtFullSpeed",
                  [] {
                      return uv::AssetRef<Item>{Record<Pickaxe>(ItemType::Pickaxe, [](Pickaxe& p) {

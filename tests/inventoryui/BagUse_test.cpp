@@ -10,6 +10,7 @@
 
 #include "inventoryui/BagTestSupport.h"
 #include "items/Consumable.h"
+#include "progress/SessionData.h"
 #include "progress/GameSaving.h"
 
 namespace {
@@ -133,6 +134,33 @@ TEST_F(PlayerBagTest, LastingEffectsGoAfterTheirDuration)
 
     // Nothing to apply at all: refused.
     EXPECT_FALSE(pm->UseConsumable(Consumable{}));
+}
+
+// A speed or luck potion in effect is not written into the lasting stats: they would keep it for
+// good, since its end never reaches the saved values.
+TEST_F(PlayerBagTest, RunningEffectsStayOutOfTheSavedStats)
+{
+    SessionData* session = SessionData::current();
+    ASSERT_NE(session, nullptr);
+    const float speed = pm->BaseMovementSpeed;
+    const int32_t luck = pm->Luck;
+    Consumable swift;
+    swift.Effect = {{PlayerStats::MovSpeed, StatsModifier::TypeModify::suma, 3},
+                    {PlayerStats::Luck, StatsModifier::TypeModify::suma, 2}};
+    for (float duration : {30.0f, 0.0f}) {
+        swift.Duration = duration;
+        ASSERT_TRUE(pm->UseConsumable(swift));
+        EXPECT_FLOAT_EQ(pm->BaseMovementSpeed, speed + 3);
+        pm->SavePlayerStats();
+        EXPECT_FLOAT_EQ(session->MovementSpeed, speed) << "duration " << duration;
+        EXPECT_EQ(session->Luck, luck);
+        if (duration > 0) {
+            Seconds(31);
+            EXPECT_FLOAT_EQ(pm->BaseMovementSpeed, speed);
+            pm->SavePlayerStats();
+            EXPECT_FLOAT_EQ(session->MovementSpeed, speed) << "after its end nothing is taken out twice";
+        }
+    }
 }
 
 TEST_F(PlayerBagTest, ClosingTheBagSavesAtTheBaseOnly)
