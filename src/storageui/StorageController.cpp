@@ -16,6 +16,7 @@ void StorageController::operations(uv::Operations<StorageController>& ops)
 {
     ops.Add("Open", &StorageController::Open);
     ops.Add("Close", &StorageController::Close);
+    ops.Add("Cancel", &StorageController::Cancel);
     ops.Add("SortInventory", &StorageController::SortInventory);
     ops.Add("CleanJunk", &StorageController::CleanJunk);
     ops.Add("AddStackSwap", &StorageController::AddStackSwap);
@@ -108,6 +109,10 @@ void StorageController::UpdateAllSlots()
 
 void StorageController::CleanJunk()
 {
+    // The junk's own stack carried away: the hand gives it back before it goes.
+    if (InventoryUIController* side = playerInventory.Get(); side != nullptr && side->IsDrag() && side->FirstItem() == JunkSlot.Get()) {
+        side->CancelDrag();
+    }
     junk_ = std::make_shared<InventoryItem>();
     if (InventorySlot* junk = JunkSlot.Get()) {
         junk->SetActItem(junk_);
@@ -159,6 +164,8 @@ void StorageController::SortInventory()
         const auto* at = std::find(kOrder.begin(), kOrder.end(), kind);
         return static_cast<int>(at - kOrder.begin());
     };
+    // A stack carried goes back first: its slot may hold another item once sorted.
+    if (InventoryUIController* side = playerInventory.Get()) side->CancelDrag();
     InventorySlots& model = *storage_;
     const auto open = std::min(static_cast<size_t>(std::max(UnlockedSlots, 0)), model.size());
     InventorySlots items;
@@ -180,6 +187,16 @@ void StorageController::Open()
 {
     GetObject().SetActive(true);
     if (PlayerManager* pm = PlayerManager::current()) pm->OpenStore(true);
+}
+
+void StorageController::Cancel()
+{
+    InventoryUIController* side = playerInventory.Get();
+    if (side != nullptr && side->IsDrag()) {
+        side->CancelDrag();
+        return;
+    }
+    Close();
 }
 
 void StorageController::Close()

@@ -105,9 +105,10 @@ public:
 
     /// Moves `n` units (see the top of this file). True when something moved.
     bool Move(Place from, Place to, int32_t n);
-    /// Orders the unlocked storage slots by kind, in the holder's array.
+    /// Orders the unlocked storage slots by kind, in the holder's array (a stack carried is put
+    /// back first).
     void SortInventory();
-    /// Throws the junk slot's content away.
+    /// Throws the junk slot's content away (carried, it is put back first).
     void CleanJunk();
     const std::shared_ptr<InventoryItem>& Junk() const { return junk_; }
     /// Chooses an entry: the amount selector starts at its count.
@@ -122,6 +123,8 @@ public:
     void Open();
     /// Closes it and hands the player back to walking.
     void Close();
+    /// Cancel (Escape, the east face button): gives up the stack carried; with none, closes.
+    void Cancel();
 
 protected:
     void OnEnable() override;

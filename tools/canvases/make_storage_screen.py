@@ -114,7 +114,7 @@ def build():
             "JunkSlot": "Panel/Junk/JunkSlot"}},
         {"type": "CanvasNavigation", "fields": {
             "firstSelected": "Panel/Storage/Slot0",
-            "onCancel": [{"target": "", "component": "StorageController", "operation": "Close"}]}},
+            "onCancel": [{"target": "", "component": "StorageController", "operation": "Cancel"}]}},
     ], "children": [panel, player, drag]}
 
 
