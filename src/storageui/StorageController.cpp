@@ -56,6 +56,10 @@ void StorageController::OnEnable()
 void StorageController::LockSlot(InventorySlot& slot, bool locked)
 {
     slot.CanDrag = !locked;
+    // A locked slot takes no keyboard or gamepad focus; a pointer press on it still shows the
+    // locked notice. Its colour is the locked one, not dimmed further.
+    slot.interactable = !locked;
+    slot.colors.disabled = slot.colors.normal;
     if (uv::Graphic* background = slot.GetObject().GetComponent<uv::Image>()) {
         background->color = locked ? StorageSlotClose : StorageSlotOpen;
     }

@@ -31,6 +31,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/handle.h"
 #include "platform/ui/ui.h"
+#include "storageui/NavigationLinks.h"
 #include "vocabulary/GameVocabulary.h"
 
 class StorageController : public InventoryController, public Iinventory {
@@ -61,6 +62,11 @@ public:
     uv::ObjectRef StackSeleccion;
     std::vector<uv::Ref<InventorySlot>> StorageSlots;
     uv::Ref<InventorySlot> JunkSlot;
+    /// Keyboard and gamepad focus: the storage grid's object and its columns; the widgets along the
+    /// left edge of the player's side, where the focus goes from the grid's right edge.
+    uv::ObjectRef StorageGrid;
+    int32_t GridColumns = 10;
+    std::vector<uv::ObjectRef> SideEdge;
 
     template <class V>
     void fields(V& v)
@@ -81,6 +87,9 @@ public:
         v("StackSeleccion", StackSeleccion);
         v("StorageSlots", StorageSlots);
         v("JunkSlot", JunkSlot);
+        v("StorageGrid", StorageGrid);
+        v("GridColumns", GridColumns);
+        v("SideEdge", SideEdge);
     }
     static void operations(uv::Operations<StorageController>& ops);
 
@@ -119,6 +128,13 @@ public:
     int32_t UsedSlotsCount() const;
     void UpdateSlotsTexts();
     void UpdateAllSlots();
+    /// Moves the focus from `from`, a widget of this screen (StorageNavigation.cpp): a storage slot
+    /// to the next usable one in the grid (off the grid's right edge: the nearest of SideEdge in
+    /// height), any other widget by its links. True always: where nothing fits the focus stays.
+    bool MoveFocus(const uv::Selectable& from, const NavigationLinks& links, uv::ui::MoveDirection direction);
+    /// The usable storage slot at the right end of the grid row nearest in height to a screen y.
+    uv::Selectable* GridEdgeAt(float screenY) const;
+
     /// Opens the screen: the player's storage context state, the holder's array.
     void Open();
     /// Closes it and hands the player back to walking.
@@ -136,6 +152,11 @@ private:
     static bool Takes(SlotType kind, const Item& item);
     void RefreshHand(Place from, Place to);
     void LockSlot(InventorySlot& slot, bool locked);
+    /// The focus step from usable storage slot `i`, or none.
+    uv::Selectable* GridStep(int32_t i, uv::ui::MoveDirection direction) const;
+    /// The usable storage slot `i`, or none.
+    uv::Selectable* GridSlot(int32_t i) const;
+    int32_t UsableSlots() const;
 
     InventorySlots own_;
     InventorySlots* storage_ = &own_;

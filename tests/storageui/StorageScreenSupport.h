@@ -13,6 +13,7 @@
 #include "items/InventoryManager.h"
 #include "items/PlayerStorageManager.h"
 #include "platform/content/resources.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "storageui/StorageController.h"
 #include "world/ItemObject.h"
@@ -21,6 +22,7 @@ class StorageScreenTest : public BaseTest {
 protected:
     StorageScreenTest()
     {
+        uv::render::SetHeadlessScreenSize({960, 540});
         holder = world->CreateObject("Services")->AddComponent<PlayerStorageManager>();
         SpawnPlayer();
         Frames(1);
