@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "player/PlayerManager.h"
+#include "progress/GameSaving.h"
 
 UV_REGISTER_COMPONENT(StorageController);
 
@@ -207,5 +208,10 @@ void StorageController::Close()
 {
     if (InventoryUIController* side = playerInventory.Get()) side->CancelDrag();
     GetObject().SetActive(false);
-    if (PlayerManager* pm = PlayerManager::current()) pm->OpenStore(false);
+    if (PlayerManager* pm = PlayerManager::current()) {
+        pm->OpenStore(false);
+        pm->SavePlayerStats();
+    }
+    // What was moved is kept at once: the storage, the bag and the tools in hand.
+    GameSaving::SaveGame();
 }

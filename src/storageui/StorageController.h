@@ -137,7 +137,7 @@ public:
 
     /// Opens the screen: the player's storage context state, the holder's array.
     void Open();
-    /// Closes it and hands the player back to walking.
+    /// Closes it, hands the player back to walking and saves the game.
     void Close();
     /// Cancel (Escape, the east face button): gives up the stack carried; with none, closes.
     void Cancel();
