@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "items/InventoryManager.h"
 #include "items/PlayerStorageManager.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -108,7 +109,17 @@ void StorageController::UpdateSlotsTexts()
 void StorageController::UpdateAllSlots()
 {
     UpdateSlots();
-    if (InventoryUIController* side = playerInventory.Get()) side->Refresh();
+    if (InventoryUIController* side = playerInventory.Get()) {
+        side->Refresh();
+        // Locked safe slots take no focus either, as the storage's own.
+        const InventoryManager* manager = InventoryManager::current();
+        const int32_t open = manager != nullptr ? manager->ActiveSafeSlots : 0;
+        const std::vector<InventorySlot*> safe = side->Slots(SlotType::Safe);
+        for (size_t i = 0; i < safe.size(); ++i) {
+            safe[i]->interactable = static_cast<int32_t>(i) < open;
+            safe[i]->colors.disabled = safe[i]->colors.normal;
+        }
+    }
     UpdateSlotsTexts();
 }
 

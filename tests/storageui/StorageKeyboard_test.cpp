@@ -1,7 +1,8 @@
 // The storage screen without a pointer, by keys and by a gamepad, with the player from its template:
 // where each direction takes the focus, that the focus reaches every widget a player uses (and no
 // locked slot), Submit picking up and putting down as a drag does (a part chosen with - and +), and
-// Cancel giving up the carried stack before it closes the screen.
+// Cancel giving up the carried stack before it closes the screen. Locked slots, of the storage or
+// the safe, take no focus.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -191,7 +192,8 @@ TEST_P(StorageKeys, ARifleCarriedFromItsSlotIntoTheStorageLeavesTheHand)
     Walk({{D::Down, "Storage/Slot10"}, {D::Right, "Storage/Slot11"}, {D::Right, "Inventory/Slot0"}, {D::Up, "Panel/InvTab"},
           {D::Right, "Panel/EqTab"}});
     Submit();
-    Walk({{D::Down, "Equipment/Safe2"}, {D::Left, "Equipment/Safe1"}, {D::Left, "Equipment/Safe0"}, {D::Down, "Equipment/Weapon0"}});
+    // Of the safe slots only the first is open: the focus goes past the locked ones.
+    Walk({{D::Down, "Equipment/Safe0"}, {D::Right, "Equipment/Safe0"}, {D::Down, "Equipment/Weapon0"}});
     Submit();
     ASSERT_TRUE(side->IsDrag());
     Walk({{D::Left, "Storage/Slot11"}});
@@ -254,8 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, StorageReach,
                          ::testing::Values(Reach{12, false, Names("Inventory", "Slot", 17)},
                                            Reach{25, false, Names("Inventory", "Slot", 17)},
                                            Reach{12, true,
-                                                 {"Equipment/Safe0", "Equipment/Safe1", "Equipment/Safe2", "Equipment/Weapon0",
-                                                  "Equipment/Weapon1", "Equipment/Pickaxe0"}}),
+                                                 {"Equipment/Safe0", "Equipment/Weapon0", "Equipment/Weapon1",
+                                                  "Equipment/Pickaxe0"}}),
                          [](const auto& p) {
                              return std::to_string(p.param.unlocked) + (p.param.equipment ? "Equipment" : "Inventory");
                          });

@@ -35,7 +35,7 @@ def weapon(i):
 PICKAXE = "Panel/Tabs/Equipment/Pickaxe0"
 
 # Where the focus goes from each widget (left, right, up, down): the first listed one that can take
-# it; STORAGE stands for the storage grid's usable slot nearest in height. Of the general slots'
+# it (locked safe slots cannot); STORAGE stands for the storage grid's usable slot nearest in height. Of the general slots'
 # bottom row, each goes down to the widget below it.
 BELOW_GENERAL = [[JUNK], [LESS, JUNK], [MORE, LESS, JUNK], [MORE, LESS, JUNK], [SORT]]
 
@@ -54,13 +54,13 @@ def general_links(i):
 
 LINKS = {
     INV_TAB: ([STORAGE], [EQ_TAB], [], [general(0), safe(0)]),
-    EQ_TAB: ([INV_TAB], [], [], [general(3), safe(2)]),
+    EQ_TAB: ([INV_TAB], [], [], [general(3), safe(2), safe(1), safe(0)]),
     safe(0): ([STORAGE], [safe(1)], [INV_TAB], [weapon(0)]),
     safe(1): ([safe(0)], [safe(2)], [INV_TAB], [weapon(1)]),
     safe(2): ([safe(1)], [], [EQ_TAB], [PICKAXE]),
     weapon(0): ([STORAGE], [weapon(1)], [safe(0)], [JUNK]),
-    weapon(1): ([weapon(0)], [PICKAXE], [safe(1)], [LESS, JUNK]),
-    PICKAXE: ([weapon(1)], [], [safe(2)], [MORE, LESS, JUNK]),
+    weapon(1): ([weapon(0)], [PICKAXE], [safe(1), safe(0)], [LESS, JUNK]),
+    PICKAXE: ([weapon(1)], [], [safe(2), safe(1), safe(0)], [MORE, LESS, JUNK]),
     JUNK: ([STORAGE], [LESS, MORE, SORT], [general(12), weapon(0)], [CLEAN]),
     LESS: ([JUNK], [MORE, SORT], [general(13), weapon(1)], [CLEAN]),
     MORE: ([LESS, JUNK], [SORT], [general(15), PICKAXE], [CLEAN]),
@@ -82,13 +82,25 @@ def with_links(node, path, kind):
     return node
 
 
+def centred(node):
+    """Moves the slot's pivot to its centre, where it stays: the icon carried by keys or a gamepad
+    hangs at the pivot of the focused slot, and at a corner it would cover the next slot."""
+    fields = node["components"][0]["fields"]
+    w, h = fields["sizeDelta"]
+    x, y = fields["anchoredPosition"]
+    fields["pivot"] = [0.5, 0.5]
+    fields["anchoredPosition"] = [x + w / 2, y - h / 2]
+    return node
+
+
 def storage_slot(name, path, x, y, kind, allowed, index=0, force=False, text=None):
-    return with_links(slot(name, path, x, y, kind, allowed, index, force, text), path + "/" + name, "StorageSlot")
+    return centred(with_links(slot(name, path, x, y, kind, allowed, index, force, text), path + "/" + name, "StorageSlot"))
 
 
 def small_slot(name, path, x, y, kind, allowed, index=0, force=False):
-    s = storage_slot(name, path, x, y, kind, allowed, index, force)
+    s = slot(name, path, x, y, kind, allowed, index, force)
     s["components"][0]["fields"]["sizeDelta"] = [CELL, CELL]
+    s = centred(with_links(s, path + "/" + name, "StorageSlot"))
     for child in s["children"]:
         if child["name"] == "Icon":
             child["components"][0] = stretch(4)
