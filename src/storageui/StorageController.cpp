@@ -9,6 +9,7 @@
 #include "items/PlayerStorageManager.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "progress/GameSaving.h"
 
@@ -220,7 +221,11 @@ void StorageController::Close()
     if (InventoryUIController* side = playerInventory.Get()) side->CancelDrag();
     GetObject().SetActive(false);
     if (PlayerManager* pm = PlayerManager::current()) {
+        // The store's way out is the mine's walk; at the base the player walks as at the base
+        // again (no attacking or mining there).
+        IPlayerState* interrupted = pm->PrevState;
         pm->OpenStore(false);
+        if (PlayerController* pc = pm->PC; pc != nullptr && interrupted == pc->_InBaseState.get()) pc->ActState(interrupted);
         pm->SavePlayerStats();
     }
     // What was moved is kept at once: the storage, the bag and the tools in hand.
