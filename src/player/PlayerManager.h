@@ -228,6 +228,10 @@ public:
     void OpenMenu();
     void OpenPause();
     void OpenStore(bool open);
+    /// Closes a screen of the base opened in the store state (the store, the storage): the walk it
+    /// interrupted comes back (the base's own at the base, where no one attacks or mines), and
+    /// the lasting stats are written for the save that follows.
+    void LeaveStoreScreen();
     void TriggerUlti();
 
     // Lasting values.

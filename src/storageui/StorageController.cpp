@@ -220,14 +220,7 @@ void StorageController::Close()
 {
     if (InventoryUIController* side = playerInventory.Get()) side->CancelDrag();
     GetObject().SetActive(false);
-    if (PlayerManager* pm = PlayerManager::current()) {
-        // The store's way out is the mine's walk; at the base the player walks as at the base
-        // again (no attacking or mining there).
-        IPlayerState* interrupted = pm->PrevState;
-        pm->OpenStore(false);
-        if (PlayerController* pc = pm->PC; pc != nullptr && interrupted == pc->_InBaseState.get()) pc->ActState(interrupted);
-        pm->SavePlayerStats();
-    }
+    if (PlayerManager* pm = PlayerManager::current()) pm->LeaveStoreScreen();
     // What was moved is kept at once: the storage, the bag and the tools in hand.
     GameSaving::SaveGame();
 }
