@@ -141,6 +141,30 @@ void ShowPicture(const uv::Ref<uv::Image>& ref, const uv::Sprite* sprite)
 
 }  // namespace
 
+std::string InventoryUIController::Summary(const Item& item, int32_t count)
+{
+    std::string out(uv::EnumToName(item.itemType));
+    const auto add = [&out](const std::string& part) { out += " - " + part; };
+    if (const auto* ranged = dynamic_cast<const RangeWeapon*>(&item)) {
+        add("damage " + std::to_string(ranged->WeaponDamage + (ranged->Bullet ? ranged->Bullet->BulletDamage : 0)));
+        add("speed " + Figure(1 - ranged->UseDelay));
+        add(std::to_string(ranged->MaxLocalAmmo) + " rounds");
+    } else if (const auto* weapon = dynamic_cast<const Weapon*>(&item); weapon != nullptr && item.itemType == ItemType::Weapon) {
+        add("damage " + std::to_string(weapon->WeaponDamage));
+        add("speed " + Figure(1 - weapon->UseDelay));
+    }
+    if (const auto* pickaxe = dynamic_cast<const Pickaxe*>(&item)) add("tier " + std::to_string(pickaxe->Tier));
+    if (const auto* consumable = dynamic_cast<const Consumable*>(&item)) {
+        bool lasting = false;
+        std::string effects = EffectsText(*consumable, lasting);
+        std::replace(effects.begin(), effects.end(), '\n', ',');
+        add(effects);
+    }
+    if (item.MaxStack > 1) add(std::to_string(count) + " of " + std::to_string(item.MaxStack));
+    if (item.SellPrice > 0) add("sells for " + std::to_string(item.SellPrice) + " gold" + (item.MaxStack > 1 ? " each" : ""));
+    return out;
+}
+
 void InventoryUIController::SetActiveItem(const std::shared_ptr<InventoryItem>& entry)
 {
     if (IsEmptySlot(entry)) {

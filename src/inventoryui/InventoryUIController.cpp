@@ -202,13 +202,10 @@ void InventoryUIController::Update()
 
 bool InventoryUIController::Owns(const InventorySlot& slot) const
 {
-    // The store shows two grids, each with a screen of its own: each describes only its own slots.
-    for (SlotType kind : {SlotType::General, SlotType::Safe, SlotType::Weapon, SlotType::Pickaxe}) {
-        for (const InventorySlot* own : Slots(kind)) {
-            if (own == &slot) return true;
-        }
-    }
-    return false;
+    // A screen describes the slots that report to it: the store shows two grids, each with a screen
+    // of its own; the storage's grid reports to the screen of the player's side.
+    const InventoryController* owner = slot.controller.Get();
+    return owner != nullptr && owner->Screen() == static_cast<const IInventoryScreen*>(this);
 }
 
 void InventoryUIController::FollowFocus()

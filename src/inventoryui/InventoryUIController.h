@@ -266,6 +266,10 @@ public:
     /// The speed tag shown in a weapon panel, or none.
     uv::ObjectRef VelMovBuff;
 
+    /// One line about an item for screens without the whole panel (the storage): its kind and
+    /// figures, "Pickaxe - tier 2", "Ore - 23 of 99 - sells for 3 gold each".
+    static std::string Summary(const Item& item, int32_t count);
+
     /// Hearts: one per two points of maximum health in the full and the empty rows, and the mask
     /// over the full ones at health / maximum.
     void SetHealth(int32_t health, int32_t maxHealth);
