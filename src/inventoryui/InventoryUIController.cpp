@@ -195,8 +195,9 @@ void InventoryUIController::Update()
     UIDragItem* drag = DragItem.Get();
     auto* focused = dynamic_cast<InventorySlot*>(uv::ui::Focused(GetObject().GetWorld()));
     if (drag == nullptr || focused == nullptr) return;
+    // Over the middle of the slot, a little aside so the slot's own frame still shows.
     if (auto* rect = focused->GetObject().GetComponent<uv::RectTransform>()) {
-        if (auto at = rect->ScreenPosition()) drag->pointerPosition = *at + uv::Vec2{8, -8};
+        if (auto corners = rect->ScreenCorners()) drag->pointerPosition = ((*corners)[0] + (*corners)[2]) * 0.5f + uv::Vec2{6, 6};
     }
 }
 
