@@ -164,7 +164,17 @@ uv::RoutineHandle BossController::StartActionRoutine(uv::Routine routine, uv::St
 
 void BossController::PlayAnimation(std::string_view state)
 {
-    if (auto* anim = BossAnimations.Get()) anim->Play(state);
+    auto* anim = BossAnimations.Get();
+    if (anim == nullptr || state.empty()) return;
+    // The second phase has its own look wherever the set has a variant "<state>_Fase2".
+    if (isSecondFase) {
+        const std::string variant = std::string(state) + "_Fase2";
+        if (const uv::AnimationSet* set = anim->GetAnimationSet(); set != nullptr && set->FindState(variant) >= 0) {
+            anim->Play(variant);
+            return;
+        }
+    }
+    anim->Play(state);
 }
 
 // ---- Damage, phases and death -------------------------------------------------------------------

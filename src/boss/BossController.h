@@ -135,6 +135,8 @@ public:
     uv::RoutineHandle StartActionRoutine(uv::Routine routine, uv::StateRoutine kind);
     /// True once StartBoss ran.
     bool Started() const { return started_; }
+    /// Plays an animation state of the boss; in the second phase its variant "<state>_Fase2"
+    /// where the set has one.
     void PlayAnimation(std::string_view state);
 
 protected:

@@ -21,12 +21,16 @@ void LaserObject::Awake()
 {
     if (!col) col = GetComponent<uv::CapsuleCollider>();
     if (auto* c = col.Get()) c->SetEnabled(false);
+    if (uv::Object* warm = WarmUp.Get()) warm->SetActive(true);
+    if (uv::Object* beam = Beam.Get()) beam->SetActive(false);
 }
 
 void LaserObject::StarLaser()
 {
     canRotate = true;
     if (auto* c = col.Get()) c->SetEnabled(true);
+    if (uv::Object* warm = WarmUp.Get()) warm->SetActive(false);
+    if (uv::Object* beam = Beam.Get()) beam->SetActive(true);
 }
 
 float LaserObject::TurnTowards(float from, float to, float maxStep)

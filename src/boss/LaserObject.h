@@ -18,6 +18,9 @@ public:
     int32_t Damage = 1;
     bool canRotate = false;
     uv::Ref<uv::CapsuleCollider> col;
+    /// The look of the beam while it warms up, and once it burns (optional).
+    uv::ObjectRef WarmUp;
+    uv::ObjectRef Beam;
 
     template <class V>
     void fields(V& v)
@@ -25,6 +28,8 @@ public:
         v("speed", speed);
         v("Damage", Damage);
         v("col", col);
+        v("WarmUp", WarmUp);
+        v("Beam", Beam);
     }
     static void operations(uv::Operations<LaserObject>& ops);
 
