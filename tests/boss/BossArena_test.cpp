@@ -4,6 +4,8 @@
 #include "boss/BossTestSupport.h"
 #include "boss/DeathAction.h"
 #include "enemies/SpawnBall.h"
+#include "items/Weapon.h"
+#include "player/PlayerAtckArea.h"
 #include "progress/LevelsProgressManager.h"
 #include "world/ChestController.h"
 #include "world/PlayerFloor.h"
@@ -103,6 +105,24 @@ TEST_F(BossScene, ThePlayerWinsTheLootTheBiomeAndTheWayBack)
     EXPECT_EQ(world->FindAll<ChestController>().size(), 1u) << "the loot chest";
     EXPECT_TRUE(lift->ActiveSelf()) << "the way back";
     EXPECT_EQ(LevelsProgressManager::current()->LastBiome, std::max(lastBiome, 1)) << "the floor mark, reaching the player";
+}
+
+TEST_F(BossScene, TheWardenTakesTheSwordsSwings)
+{
+    auto sword = uv::resources::Load<Weapon>("data/items/weapons/melee/RustySword");
+    uv::Object* swing = world->CreateObjectInactive("Swing");
+    swing->SetTag("Player/AtckArea");
+    swing->SetLayer(17);
+    swing->SetPosition({15.5f, 9.0f});
+    swing->AddComponent<uv::Rigidbody>()->SetType(uv::BodyType::Kinematic);
+    swing->AddComponent<uv::BoxCollider>()->SetTrigger(true);
+    swing->AddComponent<PlayerAtckArea>()->weapon = {sword};
+    swing->SetActive(true);
+    Frames(2);
+    const int before = boss->BHC->GetActHealth();
+    swing->SetPosition(boss->EnemyObject()->Position() + uv::Vec2{0, -0.8f});
+    Frames(3);
+    EXPECT_EQ(boss->BHC->GetActHealth(), before - sword->WeaponDamage);
 }
 
 TEST_F(BossScene, ThePlayersDeathHidesTheBossBar)
