@@ -7,6 +7,7 @@
 #include "items/Weapon.h"
 #include "player/PlayerAtckArea.h"
 #include "progress/LevelsProgressManager.h"
+#include "world/BiomeManager.h"
 #include "world/ChestController.h"
 #include "world/PlayerFloor.h"
 
@@ -136,6 +137,23 @@ TEST_F(BossScene, ThePlayersDeathHidesTheBossBar)
     // The bar goes with the death screen, three seconds on.
     Seconds(3.0f);
     EXPECT_FALSE(boss->BossCanvas->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+using BiomeToBoss = WorldTest;
+
+TEST_F(BiomeToBoss, TheFirstBiomesLastLadderLeadsToItsBoss)
+{
+    LoadScene("Biome_1");
+    Frames(1);
+    BiomeManager* biome = BiomeManager::current();
+    ASSERT_NE(biome, nullptr);
+    ASSERT_NE(biome->changeScene.Get(), nullptr);
+    EXPECT_EQ(biome->changeScene->Scene, ScenesIndex::Biome_Boss_1);
+    EXPECT_TRUE(biome->BottomMessage.empty()) << "the base's message comes after the boss";
 }
 
 }  // namespace
