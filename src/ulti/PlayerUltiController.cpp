@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "player/PlayerManager.h"
 #include "ulti/UltiButton.h"
@@ -149,11 +150,15 @@ void PlayerUltiController::UndoRunning()
 
 uv::Routine PlayerUltiController::CoolDown()
 {
-    // The timer is counted in whole steps, so that it lands on the cooldown exactly instead of
-    // summing tenths that drift.
+    // The steps fall on whole tenths of game time from where the cooldown began, and the timer is
+    // counted in whole steps: it lands on the cooldown exactly, and a cooldown of 1 s takes 1 s, not
+    // ten waits that each end a frame late.
+    const uv::Time& clock = GetObject().GetWorld().time();
     int steps = static_cast<int>(std::lround(CooldownTimer / kCooldownStep));
+    const double origin = clock.time - steps * static_cast<double>(kCooldownStep);
     while (CooldownTimer < ActCooldown) {
-        co_await uv::WaitForSeconds{kCooldownStep};
+        const double due = origin + (steps + 1) * static_cast<double>(kCooldownStep);
+        co_await uv::WaitUntil{[&clock, due] { return clock.time >= due - 1e-6; }};
         ++steps;
         CooldownTimer = std::min(static_cast<float>(steps) * kCooldownStep, ActCooldown);
         if (std::fabs(CooldownTimer - ActCooldown) < 1e-4f) CooldownTimer = ActCooldown;
