@@ -61,14 +61,15 @@ TEST_F(BombTest, ABlastHurtsWhomItsTargetsSay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uv::Vec2 at{10, 6};
-        EnemyController* ec = SpawnEnemy("Patroller", at + uv::Vec2{0.6f, 0});
+        // Far enough apart that the guard never sees the player; the blast reaches both.
+        EnemyController* ec = SpawnEnemy("Patroller", at + uv::Vec2{3.5f, 0});
         Frames(2);
         GiveHealth(*ec, 1000);
-        PlacePlayer(at + uv::Vec2{-0.6f, 0});
+        PlacePlayer(at + uv::Vec2{-3.5f, 0});
         pm->CanReciveDamage = true;
         pm->ActPlayerHealth(pm->MaxPlayerHealth);
         const int health = pm->ActPlayerHealth();
-        DropBomb("templates/ulti/Bomb", at, c.targets, 2);
+        DropBomb("templates/ulti/Bomb", at, c.targets, 2)->BombRange = 4.2f;
         Seconds(1.5f);
         EXPECT_EQ(1000 - ec->ActHealth(), c.enemyLoss);
         EXPECT_EQ(health - pm->ActPlayerHealth(), c.playerLoss);

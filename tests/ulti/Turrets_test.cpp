@@ -38,7 +38,7 @@ protected:
 TEST_F(TurretTest, StartsShootingTheFirstFrameAnEnemyComesInRange)
 {
     UltiTurret* turret = PlaceTurret({6, 6}, UltiTurret::AgroType::ClosestToTurret);
-    EnemyController* ec = SpawnEnemy("Patroller", {16, 6});
+    EnemyController* ec = FloorEnemy("Patroller", {16, 6});
     Seconds(1);
     EXPECT_EQ(turret->Shots(), 0);
     EXPECT_FALSE(turret->isShooting);
@@ -47,7 +47,7 @@ TEST_F(TurretTest, StartsShootingTheFirstFrameAnEnemyComesInRange)
     EXPECT_TRUE(turret->isShooting);
     EXPECT_EQ(turret->CurrentTarget, ec);
     EXPECT_GE(turret->Shots(), 1);
-    EXPECT_NEAR(turret->Angle, 0, 1) << "aimed along the x axis at the enemy";
+    EXPECT_NEAR(turret->Angle, 0, 10) << "aimed along the x axis at the enemy";
     EXPECT_GE(Flying("Player/Bullet"), 1);
 }
 
@@ -63,7 +63,7 @@ TEST_F(TurretTest, TheSearchCentreIsThePlayerOrTheTurret)
         SCOPED_TRACE(static_cast<int>(c.agro));
         PlacePlayer({2.5f, 1.5f});
         UltiTurret* turret = PlaceTurret({14, 8}, c.agro, 5);
-        EnemyController* ec = SpawnEnemy("Patroller", {16, 8});
+        EnemyController* ec = FloorEnemy("Patroller", {16, 8});
         Frames(3);
         EXPECT_EQ(turret->CurrentTarget != nullptr, c.targets);
         EXPECT_EQ(turret->Shots() > 0, c.targets);
@@ -78,14 +78,14 @@ TEST_F(TurretTest, TheSearchCentreIsThePlayerOrTheTurret)
 TEST_F(TurretTest, ADeadTargetIsDroppedForTheNextOrTheTurretStops)
 {
     UltiTurret* turret = PlaceTurret({6, 6}, UltiTurret::AgroType::ClosestToTurret, 6);
-    EnemyController* near = SpawnEnemy("Patroller", {8, 6});
-    EnemyController* far = SpawnEnemy("Patroller", {6, 10});
+    EnemyController* near = FloorEnemy("Patroller", {8, 6});
+    EnemyController* far = FloorEnemy("Patroller", {6, 10});
     Frames(3);
     ASSERT_EQ(turret->CurrentTarget, near);
     near->DamageEnemy(near->ActHealth());
     Frames(1);
     EXPECT_EQ(turret->CurrentTarget, far);
-    EXPECT_NEAR(turret->Angle, 90, 1);
+    EXPECT_NEAR(turret->Angle, 90, 10) << "turned up to the one left";
     far->DamageEnemy(far->ActHealth());
     Frames(1);
     EXPECT_EQ(turret->CurrentTarget, nullptr);

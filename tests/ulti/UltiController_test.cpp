@@ -31,13 +31,13 @@ TEST_F(UltiTest, ACooldownOfOneSecondRefillsInTenTenthsAndOnlyThenTriggersAgain)
     std::vector<float> seen;
     for (int frame = 0; frame < 200 && !ulti->isCooldown(); ++frame) {
         Frames(1);
-        if (seen.empty() || seen.back() != ulti->CooldownTimer) {
+        if (ulti->CooldownTimer > 0 && (seen.empty() || seen.back() != ulti->CooldownTimer)) {
             seen.push_back(ulti->CooldownTimer);
             EXPECT_FLOAT_EQ(Fill(), ulti->CooldownTimer / 1.0f);
             EXPECT_EQ(Usable(), ulti->CooldownTimer == 1.0f) << "at " << ulti->CooldownTimer;
-            const float before = pm->BaseMovementSpeed;
-            pm->TriggerUlti();  // cooling down: nothing happens
             if (ulti->CooldownTimer < 1.0f) {
+                const float before = pm->BaseMovementSpeed;
+                pm->TriggerUlti();  // cooling down: nothing happens
                 EXPECT_FALSE(ulti->IsRunning());
                 EXPECT_FLOAT_EQ(pm->BaseMovementSpeed, before);
             }

@@ -17,7 +17,9 @@ protected:
     UltiTest()
     {
         ulti = player->GetComponent<PlayerUltiController>();
+        SetPlayerFloor(floor);  // now that the player is there, its targeting asks this floor
         Frames(1);
+        pc->EnterMovementState();
     }
 
     static uv::AssetRef<Ulti> MakeUlti(Ultis kind, float cooldown, float duration,
@@ -31,6 +33,13 @@ protected:
         u->StatsToChange = std::move(stats);
         if (!spawn.empty()) u->ObjectToSpawn = {uv::resources::LoadTemplate(spawn)};
         return {u};
+    }
+    /// An enemy of the floor the player is on (what turrets search).
+    EnemyController* FloorEnemy(const std::string& kind, uv::Vec2 at)
+    {
+        EnemyController* ec = SpawnEnemy(kind, at);
+        floor->AddEnemy(*ec);
+        return ec;
     }
     static std::vector<StatsModifier> SpeedAndLuck(float speed, float luck)
     {
