@@ -9,8 +9,8 @@
 #include "items/Ulti.h"
 #include "platform/content/resources.h"
 #include "progress/SessionData.h"
-#include "ulti/PlayerUltiController.h"
-#include "ulti/UltiButton.h"
+#include "player/PlayerUltiController.h"
+#include "player/UltiButton.h"
 
 class UltiTest : public EnemyTest {
 protected:

@@ -1,9 +1,9 @@
-#include "ulti/UltiButton.h"
+#include "player/UltiButton.h"
 
 #include "platform/core/object.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
-#include "ulti/PlayerUltiController.h"
+#include "player/PlayerUltiController.h"
 
 UV_REGISTER_COMPONENT(UltiButton);
 

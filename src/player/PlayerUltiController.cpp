@@ -1,4 +1,4 @@
-#include "ulti/PlayerUltiController.h"
+#include "player/PlayerUltiController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "player/PlayerManager.h"
-#include "ulti/UltiButton.h"
+#include "player/UltiButton.h"
 
 UV_REGISTER_COMPONENT(PlayerUltiController);
 
