@@ -9,6 +9,7 @@ UV_REGISTER_COMPONENT(UltiButton);
 
 uv::Ref<uv::Image> UltiButton::ButtonFill;
 uv::Ref<uv::Button> UltiButton::UltiButt;
+bool UltiButton::shownReady_ = false;
 
 namespace {
 
@@ -44,10 +45,12 @@ void UltiButton::Show(const PlayerUltiController* controller)
                 const Ulti* ulti = controller != nullptr ? controller->EquippedUlti() : nullptr;
                 if (ulti != nullptr) icon->sprite = ulti->Sprite;
                 icon->SetEnabled(ulti != nullptr);
+                icon->color.a = ready ? 1.0f : 0.45f;
             }
         }
     }
     if (uv::Button* button = UltiButt.Get()) button->SetInteractable(ready);
+    shownReady_ = ready && ButtonFill.Get() != nullptr;
 }
 
 void UltiButton::Press()

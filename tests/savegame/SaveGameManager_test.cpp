@@ -46,7 +46,7 @@ TEST_F(SaveGameManagerTest, SavesTheSixRecordsInOrderWithTheirExactLayouts)
                   ",\"PlayerWeapons\":" + SlotList(2, {{0, {3, 1}}}) + ",\"PlayerPickaxe\":" + Info(4, 1) +
                   ",\"PlayerSafe\":" + SlotList(3, {{0, {2, 2}}}) + ",\"PlayerStorage\":" + SlotList(100, {{1, {1, 30}}}) +
                   ",\"PlayerSafeCount\":2,\"PlayeStorageUnlockCount\":20}");
-    EXPECT_EQ(*file.Find("Unlocked"), "{\"SkinsID\":[2],\"UltisID\":[1],\"PetsID\":[1]}");
+    EXPECT_EQ(*file.Find("Unlocked"), "{\"SkinsID\":[2],\"UltisID\":[1],\"PetsID\":[1],\"ActSkinID\":0,\"ActUltiID\":0,\"ActPetID\":0}");
     EXPECT_EQ(*file.Find("MineState"),
               "{\"Floor\":4,\"BiomeScene\":8,\"PlayerPosition\":{\"x\":1.5,\"y\":-2},\"UseMineProgress\":true,"
               "\"PlayerCoins\":7,\"PlayerGalactics\":1,\"PlayerHealth\":5,\"PlayerMunition\":30}");

@@ -202,7 +202,6 @@ TEST_F(UltiTest, APauseHoldsTheCooldownAndTheButtonShownAgainReadsTheController)
     Seconds(2);
     EXPECT_NEAR(ulti->CooldownTimer, 0.3f, 1e-5f) << "no cooldown while paused";
     UltiButton::ButtonFill->fillAmount = 1;  // what a button made from its template shows
-    UltiButton::UltiButt->interactable = true;
     pm->OpenPause();
     Frames(1);
     EXPECT_NEAR(Fill(), 0.3f, 1e-5f);

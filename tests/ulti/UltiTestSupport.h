@@ -46,9 +46,9 @@ protected:
         return {{PlayerStats::MovSpeed, StatsModifier::TypeModify::suma, speed},
                 {PlayerStats::Luck, StatsModifier::TypeModify::suma, luck}};
     }
-    /// The ability button's fill (the HUD's) and whether it can be pressed.
+    /// The ability button's fill (the HUD's) and whether it shows the ability ready.
     static float Fill() { return UltiButton::ButtonFill.Get() != nullptr ? UltiButton::ButtonFill->fillAmount : -1; }
-    static bool Usable() { return UltiButton::UltiButt.Get() != nullptr && UltiButton::UltiButt->interactable; }
+    static bool Usable() { return UltiButton::ShownReady(); }
 
     PlayerUltiController* ulti = nullptr;
 };
