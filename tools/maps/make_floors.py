@@ -55,7 +55,7 @@ TEMPLATES = {
     "door": "templates/world/Door",
     "activation": "templates/world/ActivationArea",
     "turret_trap": "templates/ulti/TurretTrap",
-    "relic_chest": "templates/world/chests/RelicChest",
+    "relic_chest": "templates/ulti/RelicChest",
 }
 
 # Per floor: seed, rock tier, rocks, ladder candidates, enemies by kind, pillars, pits, chest, spawners, and
