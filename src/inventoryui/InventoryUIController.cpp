@@ -20,6 +20,7 @@ void InventoryUIController::operations(uv::Operations<InventoryUIController>& op
     ops.Add("Refresh", &InventoryUIController::Refresh);
     ops.Add("ChangePanel", &InventoryUIController::ChangePanel);
     ops.Add("DescribeSkinInfo", &InventoryUIController::DescribeSkinInfo);
+    ops.Add("EquipNextLook", &InventoryUIController::EquipNextLook);
     ops.Add("UseActiveItem", &InventoryUIController::UseActiveItem);
 }
 
