@@ -1,5 +1,6 @@
 #include "boss/BossSpawnObject.h"
 
+#include "enemies/LandingPoints.h"
 #include "enemies/SpawnBall.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -11,25 +12,8 @@ void BossSpawnObject::Start() { Spawns(); }
 
 uv::Vec2 BossSpawnObject::Draw(int k, uv::Vec2 p) const
 {
-    const float rx = SpawnRange.x, ry = SpawnRange.y, m = MinDistance;
-    switch (k) {
-        case 0: {
-            const float x = uv::Random::Range(p.x + m, p.x + rx + m);
-            return {x, uv::Random::Range(p.y + m, p.y + ry + m)};
-        }
-        case 1: {
-            const float x = uv::Random::Range(p.x - rx - m, p.x - m);
-            return {x, uv::Random::Range(p.y + ry + m, p.y + m)};
-        }
-        case 2: {
-            const float x = uv::Random::Range(p.x + m, p.x + rx + m);
-            return {x, uv::Random::Range(p.y - ry + m, p.y - m)};
-        }
-        default: {
-            const float x = uv::Random::Range(p.x - rx - m, p.x - m);
-            return {x, uv::Random::Range(p.y - m, p.y - ry - m)};
-        }
-    }
+    // The egg sac's burst areas, without its walkable-ground test.
+    return DrawLandingPoint(k, p, SpawnRange, MinDistance);
 }
 
 void BossSpawnObject::Spawns()

@@ -8,9 +8,7 @@
 #include "vocabulary/GameVocabulary.h"
 #include "world/LevelTiles.h"
 
-namespace {
-
-uv::Vec2 Draw(int k, uv::Vec2 p, uv::Vec2 range, float m)
+uv::Vec2 DrawLandingPoint(int k, uv::Vec2 p, uv::Vec2 range, float m)
 {
     const float rx = range.x, ry = range.y;
     switch (k) {
@@ -33,7 +31,6 @@ uv::Vec2 Draw(int k, uv::Vec2 p, uv::Vec2 range, float m)
     }
 }
 
-}  // namespace
 
 bool OnWalkableGround(uv::Vec2 point)
 {
@@ -53,7 +50,7 @@ std::array<uv::Vec2, 4> ChooseLandingPoints(uv::Vec2 p, uv::Vec2 range, float mi
                 points[static_cast<size_t>(k)] = p;
                 break;
             }
-            const uv::Vec2 candidate = Draw(k, p, range, minDistance);
+            const uv::Vec2 candidate = DrawLandingPoint(k, p, range, minDistance);
             if (OnWalkableGround(candidate)) {
                 points[static_cast<size_t>(k)] = candidate;
                 break;

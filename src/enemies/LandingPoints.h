@@ -6,6 +6,10 @@
 
 #include "platform/core/math.h"
 
+/// One point drawn uniformly in area `k` (0 to 3) around `p`: right and above, left and above,
+/// right and below, left and below, each of extent `range` kept `minDistance` from `p`. No tile test.
+uv::Vec2 DrawLandingPoint(int k, uv::Vec2 p, uv::Vec2 range, float minDistance);
+
 /// Draws the four landing points around `p` inside the areas of extent `range` kept `minDistance`
 /// from it. Each must lie on walkable ground; after five attempts since the last accepted point,
 /// `p` itself is taken (even when it is not walkable), so a burst in a corridor drops the rest on
