@@ -229,7 +229,7 @@ void AutoplayBot::Stop(PlayerManager& pm)
 {
     uv::World& world = GetObject().GetWorld();
     pad_.Release(world);
-    Print(StopLine(pm.GoldCoins, pm.GalacticsCoins, runs_));
+    Print(StopLine(pm.GoldCoins, pm.GalacticsCoins, runs_, Now()));
     finished_ = true;
     world.RequestQuit();
 }

@@ -63,7 +63,7 @@ void AutoplayBot::Finish()
     if (inMine_ || pm == nullptr) {
         Summary();
     } else {
-        Print(StopLine(pm->GoldCoins, pm->GalacticsCoins, runs_));
+        Print(StopLine(pm->GoldCoins, pm->GalacticsCoins, runs_, Now()));
     }
 }
 

@@ -43,10 +43,10 @@ std::string ArrivalLine(int gold, int galactic, int pickedUp)
     return buf;
 }
 
-std::string StopLine(int gold, int galactic, int runs)
+std::string StopLine(int gold, int galactic, int runs, double seconds)
 {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "the bot stops at the base with %d gold and %d galactic coins after %d %s", gold,
-                  galactic, runs, runs == 1 ? "run" : "runs");
+    std::snprintf(buf, sizeof buf, "the bot stops at the base with %d gold and %d galactic coins after %d %s (%.1f s)",
+                  gold, galactic, runs, runs == 1 ? "run" : "runs", seconds);
     return buf;
 }

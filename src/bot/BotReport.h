@@ -21,5 +21,5 @@ enum class RunEnd { TimeUp, Died, Bottom, GaveUp };
 std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double seconds, const char* why = "");
 /// "the bot is back at the base with G gold and C galactic coins (P gold picked up)".
 std::string ArrivalLine(int gold, int galactic, int pickedUp);
-/// "the bot stops at the base with G gold and C galactic coins after R runs".
-std::string StopLine(int gold, int galactic, int runs);
+/// "the bot stops at the base with G gold and C galactic coins after R runs (S s)", S the game's time.
+std::string StopLine(int gold, int galactic, int runs, double seconds);
