@@ -4,11 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "input/InputManager.h"
 #include "items/InventoryManager.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "player/PlayerManager.h"
+#include "progress/GameSaving.h"
 
 UV_REGISTER_COMPONENT(InventoryUIController);
 
@@ -16,6 +18,9 @@ void InventoryUIController::operations(uv::Operations<InventoryUIController>& op
 {
     ops.Add("CancelDrag", &InventoryUIController::CancelDrag);
     ops.Add("Refresh", &InventoryUIController::Refresh);
+    ops.Add("ChangePanel", &InventoryUIController::ChangePanel);
+    ops.Add("DescribeSkinInfo", &InventoryUIController::DescribeSkinInfo);
+    ops.Add("UseActiveItem", &InventoryUIController::UseActiveItem);
 }
 
 namespace {
@@ -65,7 +70,43 @@ void FitRow(uv::RectTransform* row, const uv::TemplateRef& heart, int hearts, fl
 
 void InventoryUIController::OnEnable()
 {
+    focusSeen_ = false;
     Refresh();
+    // The player's Use action (I, the north face button) uses the consumable under the focus. Only
+    // a screen with a description panel offers it: the storage's player side does not.
+    InputManager* input = InputManager::current();
+    if (InfoPanel && !useListener_ && input != nullptr && input->PlayerInput) {
+        useListener_ = input->PlayerInput->Player().Use().started.Add([this](const uv::input::CallbackContext&) {
+            auto* focused = dynamic_cast<InventorySlot*>(uv::ui::Focused(GetObject().GetWorld()));
+            if (focused != nullptr && !Owns(*focused)) return;
+            if (focused != nullptr && focused->HasItem() && !isDrag_) {
+                UseSlot(focused);
+            } else if (focused == nullptr || !focused->HasItem()) {
+                UseActiveItem();
+            }
+        });
+    }
+}
+
+void InventoryUIController::OnDisable()
+{
+    if (useListener_) {
+        InputManager* input = InputManager::current();
+        if (input != nullptr && input->PlayerInput) input->PlayerInput->Player().Use().started.Remove(useListener_);
+        useListener_ = {};
+    }
+    SaveIfAtBase();
+}
+
+void InventoryUIController::SaveIfAtBase() const
+{
+    // Closed by the player at the base: the game is saved, as it stands. A bag still open when the
+    // world goes (the game left, a test ending) is not a close: leaving saves on its own.
+    if (!saveOnClose || isStore) return;
+    PlayerManager* pm = PlayerManager::current();
+    if (pm == nullptr || pm->inBiome || pm->isInventory) return;
+    pm->SavePlayerStats();
+    GameSaving::SaveGame();
 }
 
 void InventoryUIController::Refresh()
@@ -75,11 +116,15 @@ void InventoryUIController::Refresh()
     } else {
         uv::log::Warn("InventoryUIController: no slot-array owner (Controller); the slots stay empty");
     }
-    SetActiveItem(nullptr);
+    SetActiveItem(std::shared_ptr<InventoryItem>{});
     if (isStore) return;
     ShowSafeLocks();
-    if (PlayerManager* pm = PlayerManager::current()) SetHealth(pm->ActPlayerHealth(), pm->MaxPlayerHealth);
+    PlayerManager* pm = PlayerManager::current();
+    if (pm != nullptr) SetHealth(pm->ActPlayerHealth(), pm->MaxPlayerHealth);
     ShowCoins();
+    SetPlayerSkins();
+    ActBuffs = pm != nullptr ? pm->Buffs : std::vector<::Buffs>{};
+    UpdateBuffsIcons();
 }
 
 std::vector<InventorySlot*> InventoryUIController::Slots(SlotType kind) const
@@ -138,28 +183,13 @@ void InventoryUIController::SetHealth(int32_t health, int32_t maxHealth)
     }
 }
 
-void InventoryUIController::SetActiveItem(const std::shared_ptr<InventoryItem>& entry)
-{
-    uv::Object* panel = InfoPanel.Get();
-    const Item* item = entry ? entry->item.get() : nullptr;
-    if (item == nullptr) {
-        if (panel != nullptr) panel->SetActive(false);
-        if (entry) StoreEvent.Invoke(entry);
-        return;
-    }
-    if (panel != nullptr) panel->SetActive(true);
-    if (uv::Image* icon = ItemIcon.Get()) icon->sprite = item->inventorySprite;
-    if (uv::Label* name = ItemName.Get()) name->SetText(item->Name);
-    if (uv::Label* desc = LongDesc.Get()) {
-        std::string text = item->Description;
-        if (item->MaxStack > 1) text += "\nx" + std::to_string(entry->stack);
-        desc->SetText(std::move(text));
-    }
-    StoreEvent.Invoke(entry);
-}
-
 void InventoryUIController::Update()
 {
+    if (useMessageUntil_ >= 0 && GetObject().GetWorld().time().time >= useMessageUntil_) {
+        useMessageUntil_ = -1;
+        if (uv::Label* line = UseMessage.Get()) line->SetText("");
+    }
+    FollowFocus();
     if (!isDrag_ || !focusDrag_) return;
     // Carried from the keyboard or gamepad: the icon sits over the focused slot.
     UIDragItem* drag = DragItem.Get();
@@ -168,4 +198,27 @@ void InventoryUIController::Update()
     if (auto* rect = focused->GetObject().GetComponent<uv::RectTransform>()) {
         if (auto at = rect->ScreenPosition()) drag->pointerPosition = *at + uv::Vec2{8, -8};
     }
+}
+
+bool InventoryUIController::Owns(const InventorySlot& slot) const
+{
+    // The store shows two grids, each with a screen of its own: each describes only its own slots.
+    for (SlotType kind : {SlotType::General, SlotType::Safe, SlotType::Weapon, SlotType::Pickaxe}) {
+        for (const InventorySlot* own : Slots(kind)) {
+            if (own == &slot) return true;
+        }
+    }
+    return false;
+}
+
+void InventoryUIController::FollowFocus()
+{
+    auto* focused = dynamic_cast<InventorySlot*>(uv::ui::Focused(GetObject().GetWorld()));
+    if (focused == nullptr || focused == focusedSlot_.Get() || !Owns(*focused)) return;
+    focusedSlot_ = focused;
+    if (!focusSeen_) {
+        focusSeen_ = true;
+        return;
+    }
+    if (!isDrag_) SetActiveItem(focused->ActItem());
 }

@@ -16,8 +16,16 @@
 //   7. the same item in both slots: the target fills up to MaxStack and the source keeps the rest
 //      (emptied when nothing is left); otherwise the two entries swap.
 // A drag given up changes nothing and shows the item in its slot again.
+//
+// The description panel (InventoryDescription.cpp) describes the chosen slot's item, or the
+// player's skin, pet and ultimate ability: the first step shows the short text with the kind's
+// figures (melee, ranged, pickaxe, consumable), the more-information button (ChangePanel)
+// alternates with the long text; for the skin it steps skin -> pet -> ability -> skin. A
+// consumable is used one unit at a time (InventoryUse.cpp) by the panel's Use button or by the
+// player's Use action over the focused slot. Closed at the base, the bag saves the game.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "inventoryui/InventorySlot.h"
@@ -32,6 +40,13 @@
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/ui/ui.h"
+#include "vocabulary/GameVocabulary.h"
+
+class CharacterSkin;
+class Item;
+class PlayerPets;
+class Ulti;
+class Weapon;
 
 class InventoryUIController : public uv::Component, public IInventoryScreen {
 public:
@@ -58,16 +73,70 @@ public:
     uv::Color SafeSlotsClose{0.15f, 0.15f, 0.15f, 1};
     std::vector<uv::Ref<InventorySlot>> WeaponSlots;
     uv::Ref<InventorySlot> PickaxeSlots;
-    /// The description panel and its parts.
+    /// The description panel and its long-text part.
     uv::ObjectRef InfoPanel;
+    uv::ObjectRef ItemDesc;
+    /// Colours of the panel's rarity square by ItemRarity, and of its kind tag by ItemType.
+    std::vector<uv::Color> RarityInfoIcons;
+    std::vector<uv::Color> TypeTags;
+    /// The tags that say a skin, a pet or an ultimate ability is described.
+    uv::Ref<uv::Image> SkinTag;
+    uv::Ref<uv::Image> PetTag;
+    uv::Ref<uv::Image> UltiTag;
+    /// Holds one tag per active buff.
+    uv::Ref<uv::RectTransform> BuffsParent;
+    /// Buff tags by Buffs value; the first two also mark a weapon that slows (0) or speeds (1)
+    /// the player while it is used.
+    std::vector<uv::TemplateRef> DebufTags;
+    /// The player's active buffs, read on opening.
+    std::vector<::Buffs> ActBuffs;
+    /// Pictures of the player's skin, pet and ultimate ability (buttons that describe them).
+    uv::Ref<uv::Image> PlayerSkin;
+    uv::Ref<uv::Image> PlayerPet;
+    uv::Ref<uv::Image> PlayerUlti;
     uv::Ref<uv::Image> ItemIcon;
+    uv::Ref<uv::Image> TagType;
+    uv::Ref<uv::Label> TagTypeText;
+    uv::Ref<uv::Image> RarityIcon;
+    /// The weapon's level, from Stars by WeaponLv (Stars[0] for items without a level).
+    uv::Ref<uv::Label> LevelIcon;
+    std::vector<std::string> Stars;
+    /// The record's Name key, shown as it is (texts are not looked up yet).
     uv::Ref<uv::Label> ItemName;
+    uv::Ref<uv::Label> ShortDesc;
     uv::Ref<uv::Label> LongDesc;
+    /// The more-information button's label: what its next press shows.
+    uv::Ref<uv::Label> MoreInfoText;
+    /// Melee figures: damage and speed (1 - UseDelay), the speed tag under the tag parent.
+    uv::ObjectRef WeaponStats;
+    uv::Ref<uv::RectTransform> Melee_TagParent;
+    uv::Ref<uv::Label> Melee_Damage;
+    uv::Ref<uv::Label> Melee_Speed;
+    /// Ranged figures: damage with the bullet's, speed, magazine.
+    uv::ObjectRef RangeStats;
+    uv::Ref<uv::RectTransform> Range_TagParent;
+    uv::Ref<uv::Label> Range_Damage;
+    uv::Ref<uv::Label> Range_Speed;
+    uv::Ref<uv::Label> Range_Ammo;
+    uv::ObjectRef PickaxeStats;
+    uv::Ref<uv::RectTransform> Pickaxe_TagParent;
+    uv::Ref<uv::Label> Pickaxe_Tier;
+    /// Consumable: its effects, how long they last, and the line said when a use is refused.
+    uv::ObjectRef ConsumableStats;
+    uv::Ref<uv::Label> Consumable_Effects;
+    uv::Ref<uv::Label> Consumable_DurationTime;
+    uv::Ref<uv::Label> UseMessage;
+    /// Seconds (game time) the refusal line stays.
+    float UseMessageSeconds = 2;
+    /// The skin, pet and ability panel.
+    uv::ObjectRef GeneralSkinInfo;
     uv::Ref<uv::Label> CoinAmount;
     uv::Ref<uv::Label> GalacticAmount;
     uv::Ref<UIDragItem> DragItem;
     /// The grid inside the store: general slots only.
     bool isStore = false;
+    /// The bag itself: closing it at the base saves the game (not the storage's player side).
+    bool saveOnClose = false;
 
     template <class V>
     void fields(V& v)
@@ -88,13 +157,50 @@ public:
         v("WeaponSlots", WeaponSlots);
         v("PickaxeSlots", PickaxeSlots);
         v("InfoPanel", InfoPanel);
+        v("ItemDesc", ItemDesc);
+        v("RarityInfoIcons", RarityInfoIcons);
+        v("TypeTags", TypeTags);
+        v("SkinTag", SkinTag);
+        v("PetTag", PetTag);
+        v("UltiTag", UltiTag);
+        v("BuffsParent", BuffsParent);
+        v("DebufTags", DebufTags);
+        v("PlayerSkin", PlayerSkin);
+        v("PlayerPet", PlayerPet);
+        v("PlayerUlti", PlayerUlti);
         v("ItemIcon", ItemIcon);
+        v("TagType", TagType);
+        v("TagTypeText", TagTypeText);
+        v("RarityIcon", RarityIcon);
+        v("LevelIcon", LevelIcon);
+        v("Stars", Stars);
         v("ItemName", ItemName);
+        v("ShortDesc", ShortDesc);
         v("LongDesc", LongDesc);
+        v("MoreInfoText", MoreInfoText);
+        v("WeaponStats", WeaponStats);
+        v("Melee_TagParent", Melee_TagParent);
+        v("Melee_Damage", Melee_Damage);
+        v("Melee_Speed", Melee_Speed);
+        v("RangeStats", RangeStats);
+        v("Range_TagParent", Range_TagParent);
+        v("Range_Damage", Range_Damage);
+        v("Range_Speed", Range_Speed);
+        v("Range_Ammo", Range_Ammo);
+        v("PickaxeStats", PickaxeStats);
+        v("Pickaxe_TagParent", Pickaxe_TagParent);
+        v("Pickaxe_Tier", Pickaxe_Tier);
+        v("ConsumableStats", ConsumableStats);
+        v("Consumable_Effects", Consumable_Effects);
+        v("Consumable_DurationTime", Consumable_DurationTime);
+        v("UseMessage", UseMessage);
+        v("UseMessageSeconds", UseMessageSeconds);
+        v("GeneralSkinInfo", GeneralSkinInfo);
         v("CoinAmount", CoinAmount);
         v("GalacticAmount", GalacticAmount);
         v("DragItem", DragItem);
         v("isStore", isStore);
+        v("saveOnClose", saveOnClose);
     }
     static void operations(uv::Operations<InventoryUIController>& ops);
 
@@ -120,8 +226,45 @@ public:
     /// Ends the drag for a slot-array owner that applied the move itself (the storage): a move that
     /// did not happen shows the item in its slot again.
     void CloseDrag(bool moved) { moved ? FinishDrag() : GiveUp(); }
-    /// Describes the entry (pointer down); an empty one hides the panel.
+    // ---- the description panel (InventoryDescription.cpp) ----
+    /// Describes the entry (pointer down, Submit, the focus coming to its slot); an empty one
+    /// hides the panel.
     void SetActiveItem(const std::shared_ptr<InventoryItem>& entry);
+    /// Describes the player's skin, then (ChangePanel) its pet and ability in turn.
+    void SetActiveItem(const CharacterSkin* skin);
+    /// The pictures' buttons: describes the skin (0), the pet (1) or the ability (2) and goes on
+    /// from there.
+    void DescribeSkinInfo(int which);
+    /// Rarity, kind tag, icon and name of the item described, then ChangePanel.
+    void SetDescPanel();
+    /// The more-information button: the long text, or the short text with the kind's figures;
+    /// for the skin the next of skin, pet and ability.
+    void ChangePanel();
+    /// The pictures of the player's skin, pet and ability.
+    void SetPlayerSkins();
+    /// One tag per buff of ActBuffs under BuffsParent.
+    void UpdateBuffsIcons();
+
+    // ---- using a consumable (InventoryUse.cpp) ----
+    /// The Use button: one unit of the consumable described.
+    void UseActiveItem();
+    /// One unit of the consumable in `slot`: true when it was used (the unit leaves the slot, the
+    /// hearts and the panel are redrawn); a refusal says why on the panel.
+    bool UseSlot(InventorySlot* slot);
+
+    // ---- what the panel describes (none of each while it is hidden) ----
+    uv::AssetRef<Item> actItem;
+    /// The skin, pet and ability described; the catalogue's "none" entries stand for what the
+    /// player has not got.
+    const CharacterSkin* actSkin = nullptr;
+    const PlayerPets* actPet = nullptr;
+    const Ulti* actUlti = nullptr;
+    /// Which of skin (0), pet (1) and ability (2) the next step for the skin shows.
+    int32_t actSkinInfo = 0;
+    /// False: the next ChangePanel shows the long text; true: the short text and the kind's panel.
+    bool panel = false;
+    /// The speed tag shown in a weapon panel, or none.
+    uv::ObjectRef VelMovBuff;
 
     /// Hearts: one per two points of maximum health in the full and the empty rows, and the mask
     /// over the full ones at health / maximum.
@@ -135,6 +278,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -157,6 +301,26 @@ private:
     void Store(const InventorySlot& slot, int32_t i, std::shared_ptr<InventoryItem> entry) const;
     void ShowCoins();
     void ShowSafeLocks();
+    /// The focus came to another slot: the panel describes it.
+    void FollowFocus();
+    /// True when `slot` is one of this screen's own slots.
+    bool Owns(const InventorySlot& slot) const;
+    void ShowKindPanel(const Item& item);
+    void ShowSkinInfo();
+    /// Puts DebufTags[0] or [1] under `parent` for a tool that changes the speed while used.
+    void ShowSpeedTag(const Weapon& tool, uv::RectTransform* parent);
+    void ShowUseMessage(const std::string& text);
+    /// The slot showing the entry described, or none.
+    InventorySlot* DescribedSlot() const;
+    void SaveIfAtBase() const;
+
+    /// The entry described (the slot's own, shared with the model).
+    std::shared_ptr<InventoryItem> actEntry_;
+    uv::Ref<InventorySlot> focusedSlot_;
+    /// The focus the screen opened with has been seen (it describes nothing: only a move does).
+    bool focusSeen_ = false;
+    uv::ListenerId useListener_;
+    double useMessageUntil_ = -1;
 
     uv::Ref<InventorySlot> first_;
     uv::Ref<InventorySlot> second_;

@@ -421,16 +421,19 @@ void PlayerManager::SavePlayerStats()
 {
     SessionData* session = SessionData::current();
     if (session == nullptr) return;
-    // The equipped pet's speed and luck are taken out again: the next player object applies them
-    // on its own, and stored with them they would grow by one pet's worth every scene.
+    // The equipped pet's and the running consumables' speed and luck are taken out again: the next
+    // player object applies the pet's on its own, a consumable's ends with this player, and stored
+    // with them the stats would grow by one pet's or potion's worth every scene.
     float speed = BaseMovementSpeed;
     float luck = static_cast<float>(Luck);
-    if (_actPet && petModifiersIn_ == _actPet.get()) {
-        for (const StatsModifier& m : _actPet->PetModifiers) {
+    const auto takeOut = [&](const std::vector<StatsModifier>& modifiers) {
+        for (const StatsModifier& m : modifiers) {
             if (m.StatToModify == PlayerStats::MovSpeed) speed = UpdateStat(speed, m.value, m.ChangeType, false);
             if (m.StatToModify == PlayerStats::Luck) luck = std::trunc(UpdateStat(luck, m.value, m.ChangeType, false));
         }
-    }
+    };
+    if (_actPet && petModifiersIn_ == _actPet.get()) takeOut(_actPet->PetModifiers);
+    for (const auto& use : consumablesIn_) takeOut(use.second);
     session->BasePlayerHealth = BasePlayerHealth;
     session->MovementSpeed = speed;
     session->BasePlayerStamina = BasePlayerStamina;

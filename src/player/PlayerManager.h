@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/ChangeScene.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/ui.h"
 #include "vocabulary/GameVocabulary.h"
 
+class Consumable;
 class PlayerController;
 class IPlayerState;
 class PlayerHud;
@@ -178,6 +180,12 @@ public:
     // Stat modifiers and the pet.
     void UpdatePlayerStats(const std::vector<StatsModifier>& modifiers, bool apply);
     static float UpdateStat(float previous, float change, StatsModifier::TypeModify type, bool apply);
+    /// One unit of a consumable, used from the bag: a PlayerHealth "suma" effect heals that many
+    /// hearts (two points each, up to the maximum); the other effects are applied and taken out
+    /// again after the consumable's Duration in game seconds (0: when the player object goes). A
+    /// use that would change nothing (health full and nothing else to apply, or a dead player) is
+    /// refused: false, and the caller keeps the unit.
+    bool UseConsumable(const Consumable& consumable);
     const PlayerPets* ActPet() const { return _actPet.get(); }
     void ActPet(const uv::AssetRef<PlayerPets>& pet);
     void DebugPet(const uv::AssetRef<PlayerPets>& pet) { ActPet(pet); }
@@ -220,6 +228,10 @@ public:
     void OpenMenu();
     void OpenPause();
     void OpenStore(bool open);
+    /// Closes a screen of the base opened in the store state (the store, the storage): the walk it
+    /// interrupted comes back (the base's own at the base, where no one attacks or mines), and
+    /// the lasting stats are written for the save that follows.
+    void LeaveStoreScreen();
     void TriggerUlti();
 
     // Lasting values.
@@ -245,6 +257,10 @@ private:
     uv::AssetRef<PlayerPets> _actPet;
     // The pet whose modifiers are now part of the stats (none when no pet's are).
     const PlayerPets* petModifiersIn_ = nullptr;
+    // The lasting changes of the consumables in effect now, by use (taken out of the saved stats).
+    std::vector<std::pair<int, std::vector<StatsModifier>>> consumablesIn_;
+    int nextConsumableUse_ = 0;
+    friend struct ConsumableEffects;
     int32_t _playerHealth = 6;
     int32_t _playerStamina = 100;
     int32_t actGlobalAmmo = 0;

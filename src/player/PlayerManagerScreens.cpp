@@ -141,6 +141,14 @@ void PlayerManager::OpenStore(bool open)
     }
 }
 
+void PlayerManager::LeaveStoreScreen()
+{
+    IPlayerState* interrupted = PrevState;
+    OpenStore(false);
+    if (PC != nullptr && interrupted == PC->_InBaseState.get()) PC->ActState(interrupted);
+    SavePlayerStats();
+}
+
 bool PlayerManager::PauseIfPlaying()
 {
     PlayerManager* pm = current();

@@ -5,10 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "items/InventoryManager.h"
 #include "items/PlayerStorageManager.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "player/PlayerController.h"
 #include "player/PlayerManager.h"
+#include "progress/GameSaving.h"
 
 UV_REGISTER_COMPONENT(StorageController);
 
@@ -16,6 +19,7 @@ void StorageController::operations(uv::Operations<StorageController>& ops)
 {
     ops.Add("Open", &StorageController::Open);
     ops.Add("Close", &StorageController::Close);
+    ops.Add("Cancel", &StorageController::Cancel);
     ops.Add("SortInventory", &StorageController::SortInventory);
     ops.Add("CleanJunk", &StorageController::CleanJunk);
     ops.Add("AddStackSwap", &StorageController::AddStackSwap);
@@ -55,6 +59,10 @@ void StorageController::OnEnable()
 void StorageController::LockSlot(InventorySlot& slot, bool locked)
 {
     slot.CanDrag = !locked;
+    // A locked slot takes no keyboard or gamepad focus; a pointer press on it still shows the
+    // locked notice. Its colour is the locked one, not dimmed further.
+    slot.interactable = !locked;
+    slot.colors.disabled = slot.colors.normal;
     if (uv::Graphic* background = slot.GetObject().GetComponent<uv::Image>()) {
         background->color = locked ? StorageSlotClose : StorageSlotOpen;
     }
@@ -102,12 +110,26 @@ void StorageController::UpdateSlotsTexts()
 void StorageController::UpdateAllSlots()
 {
     UpdateSlots();
-    if (InventoryUIController* side = playerInventory.Get()) side->Refresh();
+    if (InventoryUIController* side = playerInventory.Get()) {
+        side->Refresh();
+        // Locked safe slots take no focus either, as the storage's own.
+        const InventoryManager* manager = InventoryManager::current();
+        const int32_t open = manager != nullptr ? manager->ActiveSafeSlots : 0;
+        const std::vector<InventorySlot*> safe = side->Slots(SlotType::Safe);
+        for (size_t i = 0; i < safe.size(); ++i) {
+            safe[i]->interactable = static_cast<int32_t>(i) < open;
+            safe[i]->colors.disabled = safe[i]->colors.normal;
+        }
+    }
     UpdateSlotsTexts();
 }
 
 void StorageController::CleanJunk()
 {
+    // The junk's own stack carried away: the hand gives it back before it goes.
+    if (InventoryUIController* side = playerInventory.Get(); side != nullptr && side->IsDrag() && side->FirstItem() == JunkSlot.Get()) {
+        side->CancelDrag();
+    }
     junk_ = std::make_shared<InventoryItem>();
     if (InventorySlot* junk = JunkSlot.Get()) {
         junk->SetActItem(junk_);
@@ -159,6 +181,8 @@ void StorageController::SortInventory()
         const auto* at = std::find(kOrder.begin(), kOrder.end(), kind);
         return static_cast<int>(at - kOrder.begin());
     };
+    // A stack carried goes back first: its slot may hold another item once sorted.
+    if (InventoryUIController* side = playerInventory.Get()) side->CancelDrag();
     InventorySlots& model = *storage_;
     const auto open = std::min(static_cast<size_t>(std::max(UnlockedSlots, 0)), model.size());
     InventorySlots items;
@@ -182,9 +206,21 @@ void StorageController::Open()
     if (PlayerManager* pm = PlayerManager::current()) pm->OpenStore(true);
 }
 
+void StorageController::Cancel()
+{
+    InventoryUIController* side = playerInventory.Get();
+    if (side != nullptr && side->IsDrag()) {
+        side->CancelDrag();
+        return;
+    }
+    Close();
+}
+
 void StorageController::Close()
 {
     if (InventoryUIController* side = playerInventory.Get()) side->CancelDrag();
     GetObject().SetActive(false);
-    if (PlayerManager* pm = PlayerManager::current()) pm->OpenStore(false);
+    if (PlayerManager* pm = PlayerManager::current()) pm->LeaveStoreScreen();
+    // What was moved is kept at once: the storage, the bag and the tools in hand.
+    GameSaving::SaveGame();
 }

@@ -31,6 +31,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/handle.h"
 #include "platform/ui/ui.h"
+#include "storageui/NavigationLinks.h"
 #include "vocabulary/GameVocabulary.h"
 
 class StorageController : public InventoryController, public Iinventory {
@@ -61,6 +62,11 @@ public:
     uv::ObjectRef StackSeleccion;
     std::vector<uv::Ref<InventorySlot>> StorageSlots;
     uv::Ref<InventorySlot> JunkSlot;
+    /// Keyboard and gamepad focus: the storage grid's object and its columns; the widgets along the
+    /// left edge of the player's side, where the focus goes from the grid's right edge.
+    uv::ObjectRef StorageGrid;
+    int32_t GridColumns = 10;
+    std::vector<uv::ObjectRef> SideEdge;
 
     template <class V>
     void fields(V& v)
@@ -81,6 +87,9 @@ public:
         v("StackSeleccion", StackSeleccion);
         v("StorageSlots", StorageSlots);
         v("JunkSlot", JunkSlot);
+        v("StorageGrid", StorageGrid);
+        v("GridColumns", GridColumns);
+        v("SideEdge", SideEdge);
     }
     static void operations(uv::Operations<StorageController>& ops);
 
@@ -105,9 +114,10 @@ public:
 
     /// Moves `n` units (see the top of this file). True when something moved.
     bool Move(Place from, Place to, int32_t n);
-    /// Orders the unlocked storage slots by kind, in the holder's array.
+    /// Orders the unlocked storage slots by kind, in the holder's array (a stack carried is put
+    /// back first).
     void SortInventory();
-    /// Throws the junk slot's content away.
+    /// Throws the junk slot's content away (carried, it is put back first).
     void CleanJunk();
     const std::shared_ptr<InventoryItem>& Junk() const { return junk_; }
     /// Chooses an entry: the amount selector starts at its count.
@@ -118,10 +128,19 @@ public:
     int32_t UsedSlotsCount() const;
     void UpdateSlotsTexts();
     void UpdateAllSlots();
+    /// Moves the focus from `from`, a widget of this screen (StorageNavigation.cpp): a storage slot
+    /// to the next usable one in the grid (off the grid's right edge: the nearest of SideEdge in
+    /// height), any other widget by its links. True always: where nothing fits the focus stays.
+    bool MoveFocus(const uv::Selectable& from, const NavigationLinks& links, uv::ui::MoveDirection direction);
+    /// The usable storage slot at the right end of the grid row nearest in height to a screen y.
+    uv::Selectable* GridEdgeAt(float screenY) const;
+
     /// Opens the screen: the player's storage context state, the holder's array.
     void Open();
-    /// Closes it and hands the player back to walking.
+    /// Closes it, hands the player back to walking and saves the game.
     void Close();
+    /// Cancel (Escape, the east face button): gives up the stack carried; with none, closes.
+    void Cancel();
 
 protected:
     void OnEnable() override;
@@ -133,6 +152,11 @@ private:
     static bool Takes(SlotType kind, const Item& item);
     void RefreshHand(Place from, Place to);
     void LockSlot(InventorySlot& slot, bool locked);
+    /// The focus step from usable storage slot `i`, or none.
+    uv::Selectable* GridStep(int32_t i, uv::ui::MoveDirection direction) const;
+    /// The usable storage slot `i`, or none.
+    uv::Selectable* GridSlot(int32_t i) const;
+    int32_t UsableSlots() const;
 
     InventorySlots own_;
     InventorySlots* storage_ = &own_;

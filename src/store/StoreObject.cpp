@@ -40,7 +40,8 @@ void StoreObject::CloseStore()
     open_ = false;
     handlers_.Clear();
     if (uv::Object* canvas = StoreCanvas.Get()) canvas->SetActive(false);
-    if (PlayerManager* pm = PlayerManager::current()) pm->OpenStore(false);
+    if (PlayerManager* pm = PlayerManager::current()) pm->LeaveStoreScreen();
+    // What was sold and bought is kept at once: the coins, the bag, the upgrades.
     GameSaving::SaveGame();
 }
 

@@ -81,7 +81,7 @@ TEST_F(BasePropsTest, TheStorageOpensItsScreenInTheStoreStateAndCloseGivesTheWal
     close->GetComponent<uv::Button>()->onClick.Invoke();
     Frames(1);
     EXPECT_FALSE(screen->ActiveSelf());
-    EXPECT_NE(pc->ActState(), pc->_StoreState.get()) << "the walk is given back";
+    EXPECT_EQ(pc->ActState(), pc->_InBaseState.get()) << "the base's own walk is given back, with no attack or mining";
 }
 
 class HotkeysTest : public BaseTest {

@@ -1,6 +1,7 @@
 #pragma once
 // The bag opened over a fresh world: the inventory manager on a game-manager object, a player to
 // drop items at, and the shipped InventoryScreen canvas; with helpers to fill slots and to drag.
+// PlayerBagTest opens it as the game does, over a whole player.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,12 +9,17 @@
 #include <string>
 
 #include "flow/ScriptsTools.h"
+#include "input/InputManager.h"
 #include "inventoryui/InventorySlot.h"
 #include "inventoryui/InventoryUIController.h"
 #include "items/InventoryManager.h"
 #include "items/InventoryObserver.h"
 #include "platform/content/resources.h"
+#include "platform/input/input.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "player/PlayerController.h"
+#include "player/PlayerManager.h"
 #include "support/world_fixture.h"
 #include "world/ItemObject.h"
 
@@ -85,5 +91,77 @@ protected:
 
     InventoryManager* manager = nullptr;
     uv::Object* canvas = nullptr;
+    InventoryUIController* screen = nullptr;
+};
+
+/// The bag as the game opens it: the game manager's services (input, interface, inventory), the
+/// lasting session values, the catalogue and a player spawned from its template, walking in the
+/// mine; Open() opens the bag through the player (PlayerManager::OpenMenu).
+class PlayerBagTest : public WorldTest {
+protected:
+    PlayerBagTest()
+    {
+        uv::render::SetHeadlessScreenSize({960, 540});
+        InputManager::IsTouch = false;
+        Spawn("templates/flow/GameManager");
+        Spawn("templates/progress/SessionData");
+        Spawn("templates/items/ItemDataBase");
+        player = Spawn("templates/player/Player");
+        pc = player->GetComponent<PlayerController>();
+        pm = player->GetComponent<PlayerManager>();
+        manager = InventoryManager::current();
+        Frames(1);
+        pc->ActState(pc->_playerMovementState.get());
+        Frames(1);
+    }
+    ~PlayerBagTest() override { InputManager::IsTouch = false; }
+
+    static uv::AssetRef<Item> Load(const std::string& path) { return {uv::resources::Load<Item>(path)}; }
+
+    void Open()
+    {
+        pm->OpenMenu();
+        Frames(1);
+        auto screens = world->FindAll<InventoryUIController>();
+        ASSERT_EQ(screens.size(), 1u);
+        screen = screens[0];
+    }
+    void Close()
+    {
+        pm->OpenMenu();
+        Frames(1);
+        screen = nullptr;
+    }
+    InventorySlot* Slot(SlotType kind, size_t i) const { return screen->Slots(kind).at(i); }
+
+    void Press(uv::input::GamepadButton button)
+    {
+        uv::input::InjectGamepadButton(*world, button, true);
+        Frames(2);
+        uv::input::InjectGamepadButton(*world, button, false);
+        Frames(1);
+    }
+    void Press(uv::input::Key key)
+    {
+        uv::input::InjectKey(*world, key, true);
+        Frames(2);
+        uv::input::InjectKey(*world, key, false);
+        Frames(1);
+    }
+    /// A mouse click at the centre of `object`'s rectangle.
+    void Click(const uv::Object& object)
+    {
+        const auto corners = *object.GetComponent<uv::RectTransform>()->ScreenCorners();
+        const uv::Vec2 at = (corners[0] + corners[2]) * 0.5f;
+        uv::ui::PointerDown(*world, uv::kMousePointerId, at);
+        Frames(1);
+        uv::ui::PointerUp(*world, uv::kMousePointerId, at);
+        Frames(1);
+    }
+
+    uv::Object* player = nullptr;
+    PlayerController* pc = nullptr;
+    PlayerManager* pm = nullptr;
+    InventoryManager* manager = nullptr;
     InventoryUIController* screen = nullptr;
 };

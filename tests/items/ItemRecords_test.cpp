@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         Kind<Ammo>("Ammo", Concat(kItemFields, {"amount"})),
         Kind<Coins>("Coins", Concat(kItemFields, {"coinType", "amount"})),
         Kind<Collectable>("Collectable", kItemFields),
-        Kind<Consumable>("Consumable", Concat(kItemFields, {"Effect"})),
+        Kind<Consumable>("Consumable", Concat(kItemFields, {"Effect", "Duration"})),
         Kind<OreItem>("OreItem", Concat(kItemFields, {"oreType"})),
         Kind<Weapon>("Weapon", Concat(kItemFields, kWeaponFields)),
         Kind<MeleeWeapon>("MeleeWeapon", Concat(Concat(kItemFields, kWeaponFields),

@@ -1,7 +1,9 @@
 // What a save keeps of the storage after sorting and moving with the screen open: the same items in
-// the same slots, none twice and none lost, whether the save comes before or after closing.
+// the same slots, none twice and none lost, whether the save comes before or after closing; and that
+// closing the screen saves by itself.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -68,4 +70,27 @@ TEST_F(StorageSaveTest, SortMoveCloseSaveLoadKeepsTheSameItemsNoneTwiceNoneLost)
     EXPECT_EQ(units.at(ore.get()), 35);
     EXPECT_EQ(units.at(gem.get()), 2);
     EXPECT_EQ(units.at(sword.get()), 1);
+}
+
+TEST_F(StorageSaveTest, ClosingTheScreenSavesWhatItMovedWithNoOtherSave)
+{
+    storage->PlayerStorageInventory[2] = std::make_shared<InventoryItem>(gem, 2, 4);
+    inventory->inventory[0] = std::make_shared<InventoryItem>(ore, 0, 12);
+    inventory->WeaponInventory[0] = std::make_shared<InventoryItem>(uv::AssetRef<Item>{sword.asset}, 0, 1);
+    ASSERT_FALSE(std::filesystem::exists(SaveFile()));
+
+    auto* screen = world->CreateObject("StorageScreen")->AddComponent<StorageController>();
+    ASSERT_TRUE(screen->Move({SlotType::General, 0}, {SlotType::Storage, 0}, 12));
+    ASSERT_TRUE(screen->Move({SlotType::Weapon, 0}, {SlotType::Storage, 5}, 1));
+    ASSERT_TRUE(screen->Move({SlotType::Storage, 2}, {SlotType::General, 3}, 4));
+    EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "a move alone writes nothing";
+    screen->Close();
+    ASSERT_TRUE(std::filesystem::exists(SaveFile())) << "closing saves";
+
+    NewRun();
+    ASSERT_TRUE(manager->LoadGameData());
+    const std::map<int, std::pair<std::string, int>> stored = {{0, {"items/Ore", 12}}, {5, {"items/Sword", 1}}};
+    EXPECT_EQ(Layout(storage->PlayerStorageInventory), stored);
+    EXPECT_EQ(Layout(inventory->inventory), (std::map<int, std::pair<std::string, int>>{{3, {"items/Gem", 4}}}));
+    EXPECT_TRUE(IsEmptySlot(inventory->WeaponInventory[0])) << "the sword stays in the storage";
 }

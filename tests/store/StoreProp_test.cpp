@@ -5,6 +5,7 @@
 #include "StoreTestSupport.h"
 #include "platform/input/input.h"
 #include "progress/GameSaving.h"
+#include "progress/SessionData.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ TEST_F(StorePropTest, UseOpensTheStoreAndEachWayOutClosesItSavesAndGivesTheBaseW
         ASSERT_TRUE(screen->ActiveSelf());
         EXPECT_EQ(pc->ActState(), pc->_StoreState.get());
         const int before = saves;
+        pm->GoldCoins += 25;  // as a sale pays
         switch (way) {
         case Way::CloseButton:
             screen->Find("Panel/Close")->GetComponent<uv::Button>()->onClick.Invoke();
@@ -66,9 +68,9 @@ TEST_F(StorePropTest, UseOpensTheStoreAndEachWayOutClosesItSavesAndGivesTheBaseW
         case Way::BagKey: PressKey(uv::input::Key::P); break;
         }
         EXPECT_FALSE(screen->ActiveSelf());
-        EXPECT_EQ(pc->ActState(), pc->_playerMovementState.get()) << "back to walking, as every screen of the base gives";
-        pc->ActState(pc->_InBaseState.get());
+        EXPECT_EQ(pc->ActState(), pc->_InBaseState.get()) << "back to the base's walk: no attacking or mining there";
         EXPECT_EQ(saves, before + 1) << "what was traded is saved";
+        EXPECT_EQ(SessionData::current()->GoldCoins, pm->GoldCoins) << "with the coins the save writes";
     }
 }
 

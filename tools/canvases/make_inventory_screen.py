@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes content/UICanvas/InventoryScreen.json, the bag: 17 general slots (6 x 3 grid), 3 safe,
-2 weapon and 1 pickaxe slot, a drop slot, the heart rows, both coin counts, the description panel
-and the drag icon. Run from anywhere (--out DIR writes into DIR instead); edit the layout here rather
+2 weapon and 1 pickaxe slot, a drop slot, the heart rows, both coin counts, the pictures of the
+player's skin, pet and ultimate ability, the buff tags, the description panel (rarity, kind tag,
+level, short and long text, the more-information button, the melee, ranged, pickaxe and consumable
+panels with the consumable's Use button, the skin/pet/ability tags) and the drag icon. Run from anywhere (--out DIR writes into DIR instead); edit the layout here rather
 than in the JSON."""
 import argparse
 import json
@@ -10,6 +12,13 @@ import os
 SLOT = 56
 PITCH = 64
 ALL_KINDS = ["Ore", "Consumable", "Weapon", "Pickaxe", "Collectable", "Coin", "Ammo", "Key"]
+KIND_TAGS = [  # by ItemType: Ore, Consumable, Weapon, Pickaxe, Collectable, Coin, Ammo, Key
+    [0.55, 0.45, 0.35, 1], [0.85, 0.3, 0.45, 1], [0.75, 0.3, 0.25, 1], [0.45, 0.5, 0.6, 1],
+    [0.6, 0.5, 0.2, 1], [0.8, 0.65, 0.15, 1], [0.35, 0.5, 0.3, 1], [0.4, 0.4, 0.7, 1],
+]
+BUFFS = ["MoveBuff", "MoveDebuff", "AttackBuff", "AttackDebuff", "ResistanceBuff", "ResistanceDebuff", "Health"]
+STARS = ["", "Lv 1 \u2605", "Lv 2 \u2605\u2605", "Lv 3 \u2605\u2605\u2605", "Lv 4 \u2605\u2605\u2605\u2605",
+         "Lv 5 \u2605\u2605\u2605\u2605\u2605"]
 RARITIES = [
     [0.6, 0.6, 0.6, 1], [0.95, 0.95, 0.95, 1], [0.35, 0.8, 0.35, 1], [0.3, 0.55, 1, 1],
     [0.7, 0.35, 0.9, 1], [1, 0.6, 0.15, 1], [0.9, 0.2, 0.2, 1], [0, 0, 0, 0],
@@ -37,6 +46,31 @@ def image(color, raycast=True, **more):
 def label(name, text, x, y, w, h, size=18, align="MiddleLeft", color=(1, 1, 1, 1)):
     return {"name": name, "components": [rect(x, y, w, h), {"type": "Label", "fields": {
         "text": text, "fontSize": size, "alignment": align, "color": list(color)}}]}
+
+
+def button(name, text, x, y, w, h, operation, component="InventoryUIController", target="", argument=None,
+           size=14):
+    call = {"target": target, "component": component, "operation": operation}
+    if argument is not None:
+        call["argument"] = argument
+    return {"name": name, "components": [
+        rect(x, y, w, h), image([0.22, 0.25, 0.34, 1]), {"type": "Button", "fields": {"onClick": [call]}}],
+        "children": [{"name": "Text", "components": [stretch(0), {"type": "Label", "fields": {
+            "text": text, "fontSize": size, "alignment": "MiddleCenter", "color": [1, 1, 1, 1]}}]}]}
+
+
+def tag(name, text, color, x=0, y=0, w=90, h=20, active=True):
+    node = {"name": name, "components": [rect(x, y, w, h), image(color, False)],
+            "children": [{"name": "Text", "components": [stretch(0), {"type": "Label", "fields": {
+                "text": text, "fontSize": 12, "alignment": "MiddleCenter", "color": [1, 1, 1, 1], "wrap": False}}]}]}
+    if not active:
+        node["active"] = False
+    return node
+
+
+def tag_row(name, x, y, w, h=22):
+    return {"name": name, "components": [rect(x, y, w, h), {"type": "HorizontalLayoutGroup", "fields": {
+        "spacing": 4, "childHeight": h, "childAlignment": "MiddleLeft"}}]}
 
 
 def slot(name, path, x, y, kind, allowed, index=0, force=False, text=None):
@@ -88,13 +122,51 @@ def build():
         row("Hearts", [image([1, 1, 1, 1], True, type="Filled", fillMethod="Horizontal", fillOrigin="Left"),
                        {"type": "Mask", "fields": {"showMaskGraphic": False}}]),
     ])
-    info = {"name": "Info", "components": [rect(480, 150, 400, 230), image([0.14, 0.15, 0.2, 1], False)],
+    def hidden(node):
+        node["active"] = False
+        return node
+
+    def stats(name, rows, extra=()):
+        kids = []
+        for i, (caption, field) in enumerate(rows):
+            kids.append(label(caption + "Label", caption, 0, i * 26, 90, 22, 14, color=(0.7, 0.75, 0.85, 1)))
+            kids.append(label(field, "", 96, i * 26, 100, 22, 15))
+        return hidden({"name": name, "components": [rect(8, 132, 384, 130)], "children": kids + list(extra)})
+
+    info_path = "Panel/Info"
+    info = {"name": "Info", "components": [rect(480, 180, 400, 270), image([0.14, 0.15, 0.2, 1], False)],
             "children": [
-                {"name": "Icon", "components": [rect(12, 12, 64, 64), image([1, 1, 1, 1], False, preserveAspect=True)]},
-                label("Name", "", 88, 12, 300, 30, 20),
-                {"name": "Description", "components": [rect(88, 46, 300, 170), {"type": "Label", "fields": {
-                    "text": "", "fontSize": 15, "alignment": "UpperLeft", "color": [0.85, 0.85, 0.85, 1]}}]},
+                {"name": "Rarity", "components": [rect(8, 8, 72, 72), image([0.6, 0.6, 0.6, 1], False)]},
+                {"name": "Icon", "components": [rect(16, 16, 56, 56), image([1, 1, 1, 1], False, preserveAspect=True)]},
+                label("Name", "", 90, 8, 220, 26, 18),
+                tag("Tag", "", KIND_TAGS[0], 90, 40),
+                {"name": "SkinInfo", "active": False, "components": [rect(90, 40, 90, 20)], "children": [
+                    tag("SkinTag", "Skin", [0.3, 0.55, 0.75, 1], active=False),
+                    tag("PetTag", "Pet", [0.35, 0.65, 0.4, 1], active=False),
+                    tag("UltiTag", "Ability", [0.7, 0.4, 0.8, 1], active=False)]},
+                label("Level", "", 190, 40, 120, 20, 13, color=(1, 0.85, 0.3, 1)),
+                button("More", "More", 316, 8, 76, 26, "ChangePanel"),
+                hidden(label("ShortDesc", "", 8, 88, 384, 40, 13, "UpperLeft", (0.85, 0.85, 0.85, 1))),
+                hidden(label("LongDesc", "", 8, 88, 384, 174, 14, "UpperLeft", (0.85, 0.85, 0.85, 1))),
+                stats("Melee", [("Damage", "Damage"), ("Speed", "Speed")], [tag_row("Tags", 200, 0, 184)]),
+                stats("Range", [("Damage", "Damage"), ("Speed", "Speed"), ("Ammo", "Ammo")],
+                      [tag_row("Tags", 200, 0, 184)]),
+                stats("Pickaxe", [("Tier", "Tier")], [tag_row("Tags", 200, 0, 184)]),
+                hidden({"name": "Consumable", "components": [rect(8, 132, 384, 130)], "children": [
+                    label("Effects", "", 0, 0, 270, 48, 14, "UpperLeft"),
+                    label("LastsLabel", "Lasts", 0, 52, 60, 22, 14, color=(0.7, 0.75, 0.85, 1)),
+                    label("Duration", "", 66, 52, 200, 22, 15),
+                    button("Use", "Use", 292, 0, 90, 32, "UseActiveItem", size=16)]}),
+                label("Message", "", 8, 244, 384, 22, 14, color=(1, 0.6, 0.3, 1)),
             ]}
+    companions = group("Look", 480, 130, 140, 44, [
+        {"name": name, "components": [rect(i * 46, 0, 40, 40), image([0.2, 0.22, 0.28, 1]),
+                                      {"type": "Button", "fields": {"onClick": [
+                                          {"target": "", "component": "InventoryUIController",
+                                           "operation": "DescribeSkinInfo", "argument": i}]}}],
+         "children": [{"name": "Picture", "components": [stretch(4), image([1, 1, 1, 1], False, preserveAspect=True)]}]}
+        for i, name in enumerate(["Skin", "Pet", "Ulti"])])
+    buffs = tag_row("Buffs", 630, 140, 250, 22)
     panel = {"name": "Panel", "components": [rect(0, 0, 900, 500, (0.5, 0.5), (0.5, 0.5)),
                                              image([0.1, 0.11, 0.16, 0.96], True)],
              "children": [
@@ -113,8 +185,10 @@ def build():
                  label("Gold", "0", 560, 100, 100, 26, 18),
                  label("GalacticLabel", "Galactic", 680, 100, 100, 26, 18, color=(0.5, 0.8, 1, 1)),
                  label("Galactic", "0", 780, 100, 100, 26, 18),
+                 companions,
+                 buffs,
                  info,
-                 label("Help", "Drag between slots, or Enter to pick up and put down. P closes the bag.",
+                 label("Help", "Drag between slots, or Enter to pick up and put down; I uses a potion. P closes the bag.",
                        20, 460, 860, 24, 14, color=(0.7, 0.7, 0.7, 1)),
              ]}
     drag = {"name": "DragItem", "components": [rect(0, 0, 48, 48, (0, 0), (0.5, 0.5)),
@@ -135,8 +209,29 @@ def build():
             "SafeSlots": [f"Panel/Safe/Safe{i}" for i in range(3)],
             "WeaponSlots": [f"Panel/Weapons/Weapon{i}" for i in range(2)],
             "PickaxeSlots": "Panel/Pickaxe/Pickaxe0",
-            "InfoPanel": "Panel/Info", "ItemIcon": "Panel/Info/Icon", "ItemName": "Panel/Info/Name",
-            "LongDesc": "Panel/Info/Description",
+            "RarityInfoIcons": RARITIES[:7], "TypeTags": KIND_TAGS,
+            "SkinTag": info_path + "/SkinInfo/SkinTag", "PetTag": info_path + "/SkinInfo/PetTag",
+            "UltiTag": info_path + "/SkinInfo/UltiTag",
+            "BuffsParent": "Panel/Buffs", "DebufTags": [f"templates/inventoryui/BuffTag{b}" for b in BUFFS],
+            "PlayerSkin": "Panel/Look/Skin/Picture", "PlayerPet": "Panel/Look/Pet/Picture",
+            "PlayerUlti": "Panel/Look/Ulti/Picture",
+            "InfoPanel": info_path, "ItemDesc": info_path + "/LongDesc",
+            "ItemIcon": info_path + "/Icon", "TagType": info_path + "/Tag", "TagTypeText": info_path + "/Tag/Text",
+            "RarityIcon": info_path + "/Rarity", "LevelIcon": info_path + "/Level", "Stars": STARS,
+            "ItemName": info_path + "/Name", "ShortDesc": info_path + "/ShortDesc", "LongDesc": info_path + "/LongDesc",
+            "MoreInfoText": info_path + "/More/Text",
+            "WeaponStats": info_path + "/Melee", "Melee_TagParent": info_path + "/Melee/Tags",
+            "Melee_Damage": info_path + "/Melee/Damage", "Melee_Speed": info_path + "/Melee/Speed",
+            "RangeStats": info_path + "/Range", "Range_TagParent": info_path + "/Range/Tags",
+            "Range_Damage": info_path + "/Range/Damage", "Range_Speed": info_path + "/Range/Speed",
+            "Range_Ammo": info_path + "/Range/Ammo",
+            "PickaxeStats": info_path + "/Pickaxe", "Pickaxe_TagParent": info_path + "/Pickaxe/Tags",
+            "Pickaxe_Tier": info_path + "/Pickaxe/Tier",
+            "ConsumableStats": info_path + "/Consumable", "Consumable_Effects": info_path + "/Consumable/Effects",
+            "Consumable_DurationTime": info_path + "/Consumable/Duration",
+            "UseMessage": info_path + "/Message",
+            "GeneralSkinInfo": info_path + "/SkinInfo",
+            "saveOnClose": True,
             "CoinAmount": "Panel/Gold", "GalacticAmount": "Panel/Galactic",
             "DragItem": "DragItem"}},
         {"type": "CanvasNavigation", "fields": {
