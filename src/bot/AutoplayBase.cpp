@@ -171,6 +171,8 @@ void AutoplayBot::BaseStep(PlayerManager& pm)
             Print(store_.Line());
             goalPrice_ = store_.GoalPrice();
             tax_ = store_.Tax();
+            // Gold enough and still not bought (no room in the bag): no run is cut short for it.
+            if (goalPrice_ > 0 && pm.GoldCoins >= goalPrice_) goalPrice_ = 0;
             if (const Item* pickaxe = store_.BoughtPickaxe()) {
                 bag_.Begin(BagPilot::Job::Equip, pickaxe, Now(), pm.ActPlayerHealth());
                 visit_ = Visit::Equip;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bot/BotPad.h"
+#include "bot/FocusRoute.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 
@@ -89,5 +90,37 @@ bool MenuPilot::Focus(uv::World& world, BotPad& pad, const uv::Selectable& targe
     } else {
         Tap(world, pad, d.y > 0 ? GamepadButton::DpadDown : GamepadButton::DpadUp, now);
     }
+    return false;
+}
+
+bool MenuPilot::Route(uv::World& world, BotPad& pad, const std::vector<uv::Selectable*>& widgets,
+                      const uv::Selectable& target, double now, bool& stuck)
+{
+    stuck = false;
+    const uv::Selectable* focused = uv::ui::Focused(world);
+    if (focused == &target) return true;
+    if (now < nextAt_) return false;
+    std::vector<uv::Vec2> centres;
+    size_t from = widgets.size();
+    size_t to = widgets.size();
+    for (const uv::Selectable* w : widgets) {
+        uv::Vec2 c;
+        if (w == nullptr || !Centre(*w, c)) continue;
+        if (w == focused) from = centres.size();
+        if (w == &target) to = centres.size();
+        centres.push_back(c);
+    }
+    if (from >= centres.size() || to >= centres.size()) {
+        stuck = true;
+        return false;
+    }
+    const auto step = FirstFocusStep(centres, from, to);
+    if (!step) {
+        stuck = true;
+        return false;
+    }
+    static constexpr GamepadButton kPress[] = {GamepadButton::DpadLeft, GamepadButton::DpadRight, GamepadButton::DpadUp,
+                                               GamepadButton::DpadDown};
+    Tap(world, pad, kPress[static_cast<int>(*step)], now);
     return false;
 }

@@ -40,6 +40,11 @@ public:
     bool Press(uv::World& world, BotPad& pad, const uv::Selectable& target, double now);
     /// One d-pad step towards `target`; true once it has the focus (nothing is pressed then).
     bool Focus(uv::World& world, BotPad& pad, const uv::Selectable& target, double now);
+    /// One d-pad step towards `target` along a shortest route over `widgets` (the widgets the focus
+    /// can take, FocusRoute); true once `target` has the focus. Without a route, nothing is pressed
+    /// and `stuck` is set.
+    bool Route(uv::World& world, BotPad& pad, const std::vector<uv::Selectable*>& widgets, const uv::Selectable& target,
+               double now, bool& stuck);
     /// One tap of `button` when the last tap is far enough back; true on the frame it tapped.
     bool Tap(uv::World& world, BotPad& pad, uv::input::GamepadButton button, double now);
 

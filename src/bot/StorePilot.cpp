@@ -173,6 +173,8 @@ void StorePilot::BuyStep(uv::World& world, BotPad& pad, MenuPilot& menu, StoreCo
         if (slot == nullptr || !slot->HasItem()) continue;
         offers.push_back(Seen(*slot->ActItem()));
         offers.back().paidInGold = store.BuyCurrency == CurrencyType::gold;
+        const Item* item = slot->ActItem()->item.get();
+        if (std::find(unreachable_.begin(), unreachable_.end(), item) != unreachable_.end()) offers.back().units = 0;
         slots.push_back(slot);
     }
     // What was being bought: bought once the gold went down by its price.
@@ -210,6 +212,20 @@ void StorePilot::BuyStep(uv::World& world, BotPad& pad, MenuPilot& menu, StoreCo
     uv::Button* buy = store.BuyButton.Get();
     if (buy == nullptr || !buy->GetObject().ActiveInHierarchy()) {
         phase_ = Phase::Close;
+        return;
+    }
+    // From the offer to Buy along the d-pad's way (the offer stays the current item on the way).
+    std::vector<uv::Selectable*> widgets;
+    for (uv::Selectable* w : store.GetObject().GetComponentsInChildren<uv::Selectable>()) {
+        if (w->IsInteractable()) widgets.push_back(w);
+    }
+    bool stuck = false;
+    const bool there = menu.Route(world, pad, widgets, *buy, now, stuck);
+    if (!there) {
+        if (stuck) {
+            unreachable_.push_back(item);  // no way from this offer to Buy: another one, or none
+            phase_ = unreachable_.size() > 4 ? Phase::Close : phase_;
+        }
         return;
     }
     if (menu.Press(world, pad, *buy, now)) {

@@ -58,6 +58,8 @@ private:
     /// The offer being bought, the gold before, and the presses of Buy it has had.
     const Item* buying_ = nullptr;
     int buyTries_ = 0;
+    /// Offers from whose slot no way of the focus leads to Buy.
+    std::vector<const Item*> unreachable_;
     int tabPresses_ = 0;
     int oreAtStart_ = 0;
     std::vector<const Item*> othersAtStart_;
