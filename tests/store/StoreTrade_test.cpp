@@ -272,7 +272,8 @@ TEST_F(StoreTest, WithThePadTheOfferChosenStaysChosenWhileTheFocusPassesOtherOff
     ASSERT_EQ(store->ActItem()->item.get(), potion.get());
     // Right passes over the tonic on the way to the panel; the potion stays the current item.
     uv::ui::Navigate(*world, uv::ui::MoveDirection::Right);
-    Frames(1);
+    Frames(2);
+    ASSERT_EQ(uv::ui::Focused(*world), canvas->Find("Panel/Buy/Grid/Slot1")->GetComponent<uv::Selectable>());
     EXPECT_EQ(store->ActItem()->item.get(), potion.get()) << "the focus alone chooses nothing in the store";
     auto* buy = canvas->Find("Panel/Item/BuyButton")->GetComponent<uv::Selectable>();
     ASSERT_TRUE(uv::ui::SetFocus(*world, buy));
