@@ -70,10 +70,9 @@ void AutoplayBot::StartRun(PlayerManager& pm)
     goldAtRunStart_ = pm.GoldCoins;
 }
 
-bool AutoplayBot::RunChoices(PlayerManager& pm, int floor)
+bool AutoplayBot::RunChoices(PlayerManager& pm)
 {
     uv::World& world = GetObject().GetWorld();
-    (void)floor;
     if (leaving_) {
         LeaveStep(pm);
         return true;

@@ -149,7 +149,7 @@ void AutoplayBot::Update()
         pad_.Release(world);
         return;
     }
-    if (RunChoices(*pm, floor)) return;
+    if (RunChoices(*pm)) return;
     if (const SeenEnemy* foe = Foe(player, view)) {
         Fight(*pm, player, *foe);
         return;

@@ -106,7 +106,7 @@ private:
     /// A new run: the counters of the last one cleared.
     void StartRun(PlayerManager& pm);
     /// In the mine, before fighting and mining: giving the run up and the bag. True when it acted.
-    bool RunChoices(PlayerManager& pm, int floor);
+    bool RunChoices(PlayerManager& pm);
     /// The pause menu and its "Return to base".
     void LeaveStep(PlayerManager& pm);
     /// "the bot stops at the base with ...", and the game is asked to end.
