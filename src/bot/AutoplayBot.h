@@ -55,10 +55,10 @@ public:
     /// Seconds of fighting one enemy that does not hurt back before it is left alone for a while.
     float giveUpFight = 6;
     /// A run is given up at this health or less without a potion; a potion is drunk at `healBelow`.
-    int lowHealth = 3;
+    int lowHealth = 2;
     int healBelow = 4;
     /// Floors gone down in one run before it is given up (0: no limit).
-    int floorsPerRun = 4;
+    int floorsPerRun = 6;
     /// When the bot stops at the base and ends the game (no rule: it plays until the time ends).
     StopRule stop;
 

@@ -13,9 +13,9 @@
 enum class LeaveReason { Stay, LowHealth, Goal, BagFull, Floors };
 
 struct RunRules {
-    int lowHealth = 3;
+    int lowHealth = 2;
     int healBelow = 4;
-    int floorsPerRun = 4;
+    int floorsPerRun = 6;
     /// Health one potion gives back.
     int potionHealth = 2;
 };

@@ -20,7 +20,9 @@ RunSnapshot Healthy()
 
 TEST(RunPlan, LeaveRulesTakeTheirTurnsInOrder)
 {
-    const RunRules rules;  // low health 3, four floors
+    RunRules rules;
+    rules.lowHealth = 3;
+    rules.floorsPerRun = 4;
     struct Case {
         const char* name;
         void (*change)(RunSnapshot&);
@@ -58,7 +60,9 @@ TEST(RunPlan, LeaveRulesTakeTheirTurnsInOrder)
 
 TEST(RunPlan, APotionIsDrunkWhenLowOrOnANewFloorWhenItHelps)
 {
-    const RunRules rules;  // heal at 4, a potion gives 2
+    RunRules rules;
+    rules.healBelow = 4;
+    rules.potionHealth = 2;
     struct Case {
         int health;
         int potions;
