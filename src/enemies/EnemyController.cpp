@@ -60,6 +60,7 @@ void EnemyController::operations(uv::Operations<EnemyController>& ops)
 {
     ops.Add("ResetEnemy", &EnemyController::ResetEnemy);
     ops.Add("DamageEnemy", &EnemyController::DamageEnemy);
+    ops.Add("Kill", &EnemyController::Kill);
     ops.Add("TrailDamage", &EnemyController::TrailDamage);
     ops.Add("DeactiveEnemy", &EnemyController::DeactiveEnemy);
     ops.Add("ResetMaterial", &EnemyController::ResetMaterial);

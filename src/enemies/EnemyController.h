@@ -164,6 +164,10 @@ public:
     void DamageEnemy(int i);
     /// A trail's hit: at most one every 0.5 seconds.
     void TrailDamage(int i);
+    /// Dies at once by the plain death, whatever its kind: a spawner does not burst and an
+    /// exploder does not blow up (a blast under way stops), so nothing new comes of it. It drops
+    /// its loot as usual. Nothing for a dead enemy. (A boss's death kills the floor this way.)
+    void Kill();
     /// The corpse stops interacting: ranges, hit box and canvas off, sprite to the foreground, and
     /// its despawn starts.
     void DeactiveEnemy();

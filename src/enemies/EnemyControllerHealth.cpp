@@ -3,6 +3,7 @@
 
 #include "enemies/DespawnRange.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyDeath.h"
 #include "enemies/EnemyHealthBar.h"
 #include "enemies/EnemyImpactDamage.h"
 #include "enemies/EnemySpawn.h"
@@ -44,6 +45,21 @@ void EnemyController::DamageEnemy(int i)
         OnPlayerEnterAggro();  // a hit wakes an idle enemy
     }
     CheckHealth(_actHealth - i);
+}
+
+void EnemyController::Kill()
+{
+    if (_isDeath) return;
+    StopAllRoutines();
+    wasKamikaze = false;
+    if (dynamic_cast<EnemyDeath*>(enemyDeath.get()) == nullptr) {
+        // Until the next activation rebuilds it, this enemy dies like any other.
+        enemyDeath = std::make_shared<EnemyDeath>();
+        enemyDeath->StateFeedback = DeathFeedback;
+    }
+    _actHealth = 0;
+    _isDeath = true;
+    Death();
 }
 
 void EnemyController::TrailDamage(int i)

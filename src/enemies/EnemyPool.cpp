@@ -144,6 +144,15 @@ uv::Object* EnemyPool::GetTrail()
     return uv::Spawn(trailObject, options);
 }
 
+int32_t EnemyPool::StoredEnemies() const
+{
+    int32_t n = 0;
+    for (const uv::ObjectRef& e : enemyPool) {
+        if (e) ++n;
+    }
+    return n;
+}
+
 bool EnemyPool::PoolHasEnemies() const
 {
     uv::log::Info(std::to_string(enemyPool.size()));

@@ -50,6 +50,8 @@ public:
     uv::Object* GetTrail();
     /// Lays a trail piece of the current pool where `body` stands (nothing without a pool or body).
     static void LayTrail(uv::Object* body);
+    /// The number of enemies stored now (destroyed ones left out).
+    int32_t StoredEnemies() const;
     /// Logs the number of stored enemies; true when there are any.
     bool PoolHasEnemies() const;
 

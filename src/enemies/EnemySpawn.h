@@ -26,7 +26,4 @@ public:
     /// Draws the four landing points around `p`: each must lie on walkable ground; after five
     /// attempts since the last accepted point, `p` itself is taken (even when it is not walkable).
     void ChooseLandingPoints(uv::Vec2 p);
-
-private:
-    uv::Vec2 Draw(int k, uv::Vec2 p) const;
 };

@@ -50,7 +50,9 @@ uv::Routine Trail::Shrink()
         }
         co_await uv::NextFrame{};
     }
-    if (EnemyPool* pool = EnemyPool::current()) {
+    if (!ReturnToPool) {
+        o.GetWorld().Destroy(&o);
+    } else if (EnemyPool* pool = EnemyPool::current()) {
         pool->StoreTrail(o);
     } else {
         o.SetActive(false);

@@ -26,6 +26,10 @@ public:
     float MinDamageSize = 0.3f;
     /// Played when the piece is activated.
     uv::Ref<uv::FeedbackPlayer> UltiFeedback;
+    /// False for a piece that is not one of the trail pool's (a bomb's pool, tagged to hurt enemies
+    /// or everyone): it is removed at the end of its life instead of being stored, so that no trail
+    /// enemy ever lays it with that tag.
+    bool ReturnToPool = true;
 
     template <class V>
     void fields(V& v)
@@ -35,6 +39,7 @@ public:
         v("Damage", Damage);
         v("MinDamageSize", MinDamageSize);
         v("UltiFeedback", UltiFeedback);
+        v("ReturnToPool", ReturnToPool);
     }
 
     int DamageToPlayer() const override { return Damage; }

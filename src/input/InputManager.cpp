@@ -142,6 +142,20 @@ ScreenNotice* InputManager::Notice() const
 void InputManager::ShowGamepadNotice(bool plugged)
 {
     const std::string text = plugged ? kGamepadConnected : kGamepadDisconnected;
+    ScreenNotice* notice = NoticeCanvas(text);
+    if (notice == nullptr) return;
+    // The canvas's own texts, when it gives them.
+    const std::string& own = plugged ? notice->GamepadConnectedText : notice->GamepadDisconnectedText;
+    notice->Show(own.empty() ? text : own);
+}
+
+void InputManager::ShowNotice(const std::string& text)
+{
+    if (ScreenNotice* notice = NoticeCanvas(text)) notice->Show(text);
+}
+
+ScreenNotice* InputManager::NoticeCanvas(const std::string& text)
+{
     ScreenNotice* notice = Notice();
     if (notice == nullptr) {
         uv::Object* canvas = nullptr;
@@ -149,19 +163,17 @@ void InputManager::ShowGamepadNotice(bool plugged)
             canvas = uv::ui::SpawnCanvas(ScreenNotice::kCanvas);
         } catch (const std::exception& e) {
             uv::log::Error(std::string("InputManager: cannot show \"") + text + "\": " + e.what());
-            return;
+            return nullptr;
         }
         GetObject().GetWorld().MarkPersistent(canvas);
         notice_ = canvas;
         notice = canvas->GetComponent<ScreenNotice>();
         if (notice == nullptr) {
             uv::log::Error(std::string("InputManager: canvas ") + ScreenNotice::kCanvas + " has no ScreenNotice");
-            return;
+            return nullptr;
         }
     }
-    // The canvas's own texts, when it gives them.
-    const std::string& own = plugged ? notice->GamepadConnectedText : notice->GamepadDisconnectedText;
-    notice->Show(own.empty() ? text : own);
+    return notice;
 }
 
 void InputManager::OnDestroy()

@@ -66,6 +66,8 @@ public:
     void ApplyTouchControls();
     /// Shows a short line on screen (the ScreenNotice canvas, made on first use).
     void ShowGamepadNotice(bool plugged);
+    /// Shows any short line the same way ("Unlocked: Firefly").
+    void ShowNotice(const std::string& text);
     /// The notice canvas's component, or none before the first notice.
     ScreenNotice* Notice() const;
     /// Called by the touch controls when they write into the on-screen gamepad, so that its input
@@ -88,6 +90,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The notice canvas, made on first use (none, logged, when it cannot be made).
+    ScreenNotice* NoticeCanvas(const std::string& text);
     void OnMovementInput(const uv::input::CallbackContext& context);
     void WatchGamepads();
     void ReadTouchSettings();

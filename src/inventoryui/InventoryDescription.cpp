@@ -13,6 +13,7 @@
 #include "items/MeleeWeapon.h"
 #include "items/Pickaxe.h"
 #include "items/PlayerPets.h"
+#include "items/PlayerUnlocks.h"
 #include "items/RangeWeapon.h"
 #include "items/Ulti.h"
 #include "platform/content/enum_names.h"
@@ -109,7 +110,7 @@ std::string DurationText(const Consumable& consumable, bool lasting)
 }
 
 // The player's skin, pet and ability; where the player has none, the catalogue's placeholder at
-// position 0 (the authored "none" entry) stands in. The player has no equipped ability yet.
+// position 0 (the authored "none" entry) stands in.
 struct Look {
     const CharacterSkin* skin = nullptr;
     const PlayerPets* pet = nullptr;
@@ -122,11 +123,12 @@ Look PlayerLook()
     if (const PlayerManager* pm = PlayerManager::current()) {
         look.skin = pm->ActSkin.get();
         look.pet = pm->ActPet();
+        look.ulti = pm->ActUlti();
     }
     if (const ItemDataBase* catalogue = ItemDataBase::current()) {
         if (look.skin == nullptr && !catalogue->SkinDataBase.empty()) look.skin = catalogue->SkinDataBase[0].get();
         if (look.pet == nullptr && !catalogue->PetsDataBase.empty()) look.pet = catalogue->PetsDataBase[0].get();
-        if (!catalogue->UltiDataBase.empty()) look.ulti = catalogue->UltiDataBase[0].get();
+        if (look.ulti == nullptr && !catalogue->UltiDataBase.empty()) look.ulti = catalogue->UltiDataBase[0].get();
     }
     return look;
 }
@@ -141,8 +143,33 @@ void ShowPicture(const uv::Ref<uv::Image>& ref, const uv::Sprite* sprite)
 
 }  // namespace
 
+std::string InventoryUIController::Summary(const Item& item, int32_t count)
+{
+    std::string out(uv::EnumToName(item.itemType));
+    const auto add = [&out](const std::string& part) { out += " - " + part; };
+    if (const auto* ranged = dynamic_cast<const RangeWeapon*>(&item)) {
+        add("damage " + std::to_string(ranged->WeaponDamage + (ranged->Bullet ? ranged->Bullet->BulletDamage : 0)));
+        add("speed " + Figure(1 - ranged->UseDelay));
+        add(std::to_string(ranged->MaxLocalAmmo) + " rounds");
+    } else if (const auto* weapon = dynamic_cast<const Weapon*>(&item); weapon != nullptr && item.itemType == ItemType::Weapon) {
+        add("damage " + std::to_string(weapon->WeaponDamage));
+        add("speed " + Figure(1 - weapon->UseDelay));
+    }
+    if (const auto* pickaxe = dynamic_cast<const Pickaxe*>(&item)) add("tier " + std::to_string(pickaxe->Tier));
+    if (const auto* consumable = dynamic_cast<const Consumable*>(&item)) {
+        bool lasting = false;
+        std::string effects = EffectsText(*consumable, lasting);
+        std::replace(effects.begin(), effects.end(), '\n', ',');
+        add(effects);
+    }
+    if (item.MaxStack > 1) add(std::to_string(count) + " of " + std::to_string(item.MaxStack));
+    if (item.SellPrice > 0) add("sells for " + std::to_string(item.SellPrice) + " gold" + (item.MaxStack > 1 ? " each" : ""));
+    return out;
+}
+
 void InventoryUIController::SetActiveItem(const std::shared_ptr<InventoryItem>& entry)
 {
+    shownLook_ = -1;
     if (IsEmptySlot(entry)) {
         Show(InfoPanel, false);
         actItem = {};
@@ -315,6 +342,7 @@ void InventoryUIController::ShowSkinInfo()
         name = actUlti->Name;
         text = actUlti->Desc;
     }
+    shownLook_ = std::min(actSkinInfo, 2);
     ShowWidget(SkinTag, actSkinInfo == 0);
     ShowWidget(PetTag, actSkinInfo == 1);
     ShowWidget(UltiTag, actSkinInfo >= 2);
@@ -323,6 +351,31 @@ void InventoryUIController::ShowSkinInfo()
     SetText(LongDesc, std::move(text));
     actSkinInfo = actSkinInfo >= 2 ? 0 : actSkinInfo + 1;
     SetText(MoreInfoText, "Next");
+}
+
+void InventoryUIController::EquipNextLook()
+{
+    PlayerManager* pm = PlayerManager::current();
+    const PlayerUnlocks* unlocks = PlayerUnlocks::current();
+    const int32_t kind = shownLook_;
+    if (pm == nullptr || unlocks == nullptr || kind < 0) return;
+    bool changed = false;
+    if (kind == 0) {
+        const auto next = unlocks->NextSkin(pm->ActSkin.get());
+        changed = next && next.get() != pm->ActSkin.get();
+        if (changed) pm->ChangeSkin(next);
+    } else if (kind == 1) {
+        const auto next = unlocks->NextPet(pm->ActPet());
+        changed = next && next.get() != pm->ActPet();
+        if (changed) pm->ActPet(next);
+    } else {
+        const auto next = unlocks->NextUlti(pm->ActUlti());
+        changed = next && next.get() != pm->ActUlti();
+        if (changed) pm->ActUlti(next);
+    }
+    SetPlayerSkins();
+    DescribeSkinInfo(kind);
+    if (!changed) ShowUseMessage("Nothing else unlocked yet");
 }
 
 void InventoryUIController::SetPlayerSkins()

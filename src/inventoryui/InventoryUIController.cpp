@@ -20,6 +20,7 @@ void InventoryUIController::operations(uv::Operations<InventoryUIController>& op
     ops.Add("Refresh", &InventoryUIController::Refresh);
     ops.Add("ChangePanel", &InventoryUIController::ChangePanel);
     ops.Add("DescribeSkinInfo", &InventoryUIController::DescribeSkinInfo);
+    ops.Add("EquipNextLook", &InventoryUIController::EquipNextLook);
     ops.Add("UseActiveItem", &InventoryUIController::UseActiveItem);
 }
 
@@ -195,20 +196,18 @@ void InventoryUIController::Update()
     UIDragItem* drag = DragItem.Get();
     auto* focused = dynamic_cast<InventorySlot*>(uv::ui::Focused(GetObject().GetWorld()));
     if (drag == nullptr || focused == nullptr) return;
+    // Over the middle of the slot, a little aside so the slot's own frame still shows.
     if (auto* rect = focused->GetObject().GetComponent<uv::RectTransform>()) {
-        if (auto at = rect->ScreenPosition()) drag->pointerPosition = *at + uv::Vec2{8, -8};
+        if (auto corners = rect->ScreenCorners()) drag->pointerPosition = ((*corners)[0] + (*corners)[2]) * 0.5f + uv::Vec2{6, 6};
     }
 }
 
 bool InventoryUIController::Owns(const InventorySlot& slot) const
 {
-    // The store shows two grids, each with a screen of its own: each describes only its own slots.
-    for (SlotType kind : {SlotType::General, SlotType::Safe, SlotType::Weapon, SlotType::Pickaxe}) {
-        for (const InventorySlot* own : Slots(kind)) {
-            if (own == &slot) return true;
-        }
-    }
-    return false;
+    // A screen describes the slots that report to it: the store shows two grids, each with a screen
+    // of its own; the storage's grid reports to the screen of the player's side.
+    const InventoryController* owner = slot.controller.Get();
+    return owner != nullptr && owner->Screen() == static_cast<const IInventoryScreen*>(this);
 }
 
 void InventoryUIController::FollowFocus()

@@ -242,6 +242,12 @@ public:
     void ChangePanel();
     /// The pictures of the player's skin, pet and ability.
     void SetPlayerSkins();
+    /// The Change button beside the skin, pet or ability just described: the player puts on the
+    /// next one of that kind it has unlocked (in unlock order, round again), and the panel and the
+    /// pictures show it. With nothing else unlocked the panel says so.
+    void EquipNextLook();
+    /// Which of skin (0), pet (1) and ability (2) the panel shows now (-1: none of them).
+    int32_t ShownLook() const { return shownLook_; }
     /// One tag per buff of ActBuffs under BuffsParent.
     void UpdateBuffsIcons();
 
@@ -265,6 +271,10 @@ public:
     bool panel = false;
     /// The speed tag shown in a weapon panel, or none.
     uv::ObjectRef VelMovBuff;
+
+    /// One line about an item for screens without the whole panel (the storage): its kind and
+    /// figures, "Pickaxe - tier 2", "Ore - 23 of 99 - sells for 3 gold each".
+    static std::string Summary(const Item& item, int32_t count);
 
     /// Hearts: one per two points of maximum health in the full and the empty rows, and the mask
     /// over the full ones at health / maximum.
@@ -316,6 +326,7 @@ private:
 
     /// The entry described (the slot's own, shared with the model).
     std::shared_ptr<InventoryItem> actEntry_;
+    int32_t shownLook_ = -1;
     uv::Ref<InventorySlot> focusedSlot_;
     /// The focus the screen opened with has been seen (it describes nothing: only a move does).
     bool focusSeen_ = false;

@@ -21,7 +21,32 @@ void AddOnce(std::vector<uv::AssetRef<T>>& list, const uv::AssetRef<T>& record, 
     if (!held) list.push_back(record);
 }
 
+template <class T>
+bool Holds(const std::vector<uv::AssetRef<T>>& list, const T* record)
+{
+    return record != nullptr && std::any_of(list.begin(), list.end(),
+                                             [&](const uv::AssetRef<T>& entry) { return entry.get() == record; });
+}
+
+template <class T>
+uv::AssetRef<T> After(const std::vector<uv::AssetRef<T>>& list, const T* now)
+{
+    if (list.empty()) return {};
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == now) return list[(i + 1) % list.size()];
+    }
+    return list.front();
+}
+
 }  // namespace
+
+bool PlayerUnlocks::HasSkin(const CharacterSkin* skin) const { return Holds(UnlockedSkin, skin); }
+bool PlayerUnlocks::HasUlti(const Ulti* ulti) const { return Holds(UnlockedUlt, ulti); }
+bool PlayerUnlocks::HasPet(const PlayerPets* pet) const { return Holds(UnlockedPets, pet); }
+
+uv::AssetRef<CharacterSkin> PlayerUnlocks::NextSkin(const CharacterSkin* now) const { return After(UnlockedSkin, now); }
+uv::AssetRef<Ulti> PlayerUnlocks::NextUlti(const Ulti* now) const { return After(UnlockedUlt, now); }
+uv::AssetRef<PlayerPets> PlayerUnlocks::NextPet(const PlayerPets* now) const { return After(UnlockedPets, now); }
 
 void PlayerUnlocks::AddSkin(const uv::AssetRef<CharacterSkin>& skin)
 {
@@ -43,4 +68,7 @@ void PlayerUnlocks::ClearUnlocks()
     UnlockedSkin.clear();
     UnlockedUlt.clear();
     UnlockedPets.clear();
+    EquippedSkin = {};
+    EquippedUlt = {};
+    EquippedPet = {};
 }

@@ -6,11 +6,13 @@
 
 #include "flow/PauseManager.h"
 #include "input/InputManager.h"
+#include "items/PlayerUnlocks.h"
 #include "platform/animation/animation.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "player/PlayerController.h"
+#include "player/IUltiController.h"
 #include "player/PlayerHud.h"
 #include "progress/GameSaving.h"
 #include "progress/MineProgressState.h"
@@ -72,6 +74,7 @@ void PlayerManager::OnEnable()
     ActPlayerHealth(BasePlayerHealth);
     UpdateHearthContainers();
     if (PlayerHud* hud = Hud()) hud->InitializeFeedbacks();
+    WearChosenLooks();
     if (!_actPet) {
         ActPet(DefaultPet);
     } else {
@@ -86,6 +89,8 @@ void PlayerManager::OnEnable()
             if (auto* anim = pet->GetComponent<uv::Animator>()) anim->SetAnimationSet(_actPet->Animations);
         }
     }
+    // What the player starts with counts as unlocked, so the bag can always put it on again.
+    RememberChoices();
     unpauseListener_ = PauseManager::UnPauseRequested().Add([this] {
         if (isPause) OpenPause();
     });
@@ -136,6 +141,9 @@ void PlayerManager::ActPlayerHealth(int32_t value)
 void PlayerManager::ApplyDamage(int points)
 {
     if (!CanReciveDamage || IsDeath) return;
+    // A dash or a hit's protection ending opens the gate again, but not while an ability keeps
+    // damage off the player.
+    if (const IUltiController* ulti = UltiController(); ulti != nullptr && ulti->Protects()) return;
     CanReciveDamage = false;
     if (PC != nullptr) {
         PrevState = PC->ActState();
@@ -329,6 +337,87 @@ void PlayerManager::ActPet(const uv::AssetRef<PlayerPets>& pet)
     if (object != nullptr) {
         if (auto* anim = object->GetComponent<uv::Animator>()) anim->SetAnimationSet(_actPet->Animations);
     }
+    RememberChoices();
+}
+
+void PlayerManager::ChangeSkin(const uv::AssetRef<CharacterSkin>& skin)
+{
+    if (!skin) {
+        uv::log::Warn("PlayerManager: asked to wear no skin; the skin stays");
+        return;
+    }
+    ActSkin = skin;
+    if (skin->Animations) {
+        if (auto* anim = GetComponent<uv::Animator>()) anim->SetAnimationSet(skin->Animations);
+    }
+    RememberChoices();
+}
+
+void PlayerManager::WearChosenLooks()
+{
+    const PlayerUnlocks* unlocks = PlayerUnlocks::current();
+    if (unlocks == nullptr) return;
+    if (unlocks->EquippedSkin && unlocks->EquippedSkin.get() != ActSkin.get()) ChangeSkin(unlocks->EquippedSkin);
+    if (unlocks->EquippedPet && !_actPet) ActPet(unlocks->EquippedPet);
+    if (unlocks->EquippedUlt) {
+        if (IUltiController* ulti = UltiController(); ulti != nullptr && ulti->EquippedUlti() != unlocks->EquippedUlt.get()) {
+            ulti->ChangeUlti(unlocks->EquippedUlt);
+        }
+    }
+}
+
+void PlayerManager::RememberChoices() const
+{
+    // Wearing something makes it one of the unlocked records.
+    PlayerUnlocks* unlocks = PlayerUnlocks::current();
+    if (unlocks == nullptr || current() != this) return;
+    if (ActSkin) {
+        unlocks->EquippedSkin = ActSkin;
+        unlocks->AddSkin(ActSkin);
+    }
+    unlocks->EquippedPet = _actPet;
+    if (_actPet) unlocks->AddPlayerPets(_actPet);
+    if (const IUltiController* ulti = UltiController()) {
+        unlocks->EquippedUlt = ulti->EquippedUltiRef();
+        if (unlocks->EquippedUlt) unlocks->AddUlti(unlocks->EquippedUlt);
+    }
+}
+
+// ---- the ultimate ability ----
+
+IUltiController* PlayerManager::UltiController() const
+{
+    return GetComponent<IUltiController>();
+}
+
+const Ulti* PlayerManager::ActUlti() const
+{
+    const IUltiController* ulti = UltiController();
+    return ulti != nullptr ? ulti->EquippedUlti() : nullptr;
+}
+
+void PlayerManager::ActUlti(const uv::AssetRef<Ulti>& ulti)
+{
+    IUltiController* controller = UltiController();
+    if (controller == nullptr) {
+        uv::log::Warn("PlayerManager: no ability controller on the player; the ability is only remembered");
+        if (PlayerUnlocks* unlocks = PlayerUnlocks::current()) unlocks->EquippedUlt = ulti;
+        return;
+    }
+    controller->ChangeUlti(ulti);
+    RememberChoices();
+}
+
+void PlayerManager::TriggerUlti()
+{
+    IUltiController* ulti = UltiController();
+    if (ulti == nullptr) {
+        uv::log::Info("Trigger ulti: no ability controller on the player");
+        return;
+    }
+    if (ulti->EquippedUlti() == nullptr || ulti->IsRunning() || !ulti->isCooldown() || IsDeath) return;
+    ulti->ExecuteUlti();
+    if (PC != nullptr) PC->ActState(PC->_UltiState.get());
 }
 
 // ---- death and fall ----
@@ -385,11 +474,6 @@ uv::Routine PlayerManager::TimerDeathScreen()
     }
 }
 
-void PlayerManager::TriggerUlti()
-{
-    uv::log::Info("Trigger ulti: no ability controller on the player");
-}
-
 // ---- lasting values ----
 
 void PlayerManager::ResetStats()
@@ -421,9 +505,10 @@ void PlayerManager::SavePlayerStats()
 {
     SessionData* session = SessionData::current();
     if (session == nullptr) return;
-    // The equipped pet's and the running consumables' speed and luck are taken out again: the next
-    // player object applies the pet's on its own, a consumable's ends with this player, and stored
-    // with them the stats would grow by one pet's or potion's worth every scene.
+    // The equipped pet's, the running consumables' and the running ability's speed and luck are
+    // taken out again: the next player object applies the pet's on its own, a consumable's and an
+    // ability's end with this player, and stored with them the stats would grow by one pet's,
+    // potion's or ability's worth every scene.
     float speed = BaseMovementSpeed;
     float luck = static_cast<float>(Luck);
     const auto takeOut = [&](const std::vector<StatsModifier>& modifiers) {
@@ -434,6 +519,8 @@ void PlayerManager::SavePlayerStats()
     };
     if (_actPet && petModifiersIn_ == _actPet.get()) takeOut(_actPet->PetModifiers);
     for (const auto& use : consumablesIn_) takeOut(use.second);
+    // So are those of an ability running now: it ends with this player object.
+    if (const IUltiController* ulti = UltiController()) takeOut(ulti->RunningModifiers());
     session->BasePlayerHealth = BasePlayerHealth;
     session->MovementSpeed = speed;
     session->BasePlayerStamina = BasePlayerStamina;

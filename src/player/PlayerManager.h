@@ -15,6 +15,7 @@
 #include "flow/SingletonManager.h"
 #include "items/CharacterSkin.h"
 #include "items/PlayerPets.h"
+#include "items/Ulti.h"
 #include "platform/animation/feedback.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
@@ -25,6 +26,7 @@
 #include "vocabulary/GameVocabulary.h"
 
 class Consumable;
+class IUltiController;
 class PlayerController;
 class IPlayerState;
 class PlayerHud;
@@ -187,8 +189,24 @@ public:
     /// refused: false, and the caller keeps the unit.
     bool UseConsumable(const Consumable& consumable);
     const PlayerPets* ActPet() const { return _actPet.get(); }
+    const uv::AssetRef<PlayerPets>& ActPetRef() const { return _actPet; }
+    /// Equips a pet (none takes it off): the old one's modifiers out, the new one's in, the pet's
+    /// object shown or hidden and given the pet's animations. The same pet again changes nothing.
+    /// The choice is kept in PlayerUnlocks for the next scenes and the save.
     void ActPet(const uv::AssetRef<PlayerPets>& pet);
     void DebugPet(const uv::AssetRef<PlayerPets>& pet) { ActPet(pet); }
+    /// Puts on a skin: the walk and idle variations follow it, and its animation set (when it has
+    /// one) goes to the player's animator. The choice is kept in PlayerUnlocks. None is refused.
+    void ChangeSkin(const uv::AssetRef<CharacterSkin>& skin);
+
+    // The ultimate ability.
+    /// The ability controller on the player's object, or none.
+    IUltiController* UltiController() const;
+    /// The equipped ability (none without a controller or ability).
+    const Ulti* ActUlti() const;
+    /// Equips an ability through the controller (ready at once) and keeps the choice in
+    /// PlayerUnlocks. Without a controller it is only kept, with a log line.
+    void ActUlti(const uv::AssetRef<Ulti>& ulti);
 
     // Death and fall.
     void Death();
@@ -232,6 +250,8 @@ public:
     /// interrupted comes back (the base's own at the base, where no one attacks or mines), and
     /// the lasting stats are written for the save that follows.
     void LeaveStoreScreen();
+    /// The Ulti input: with an ability equipped, none running and the cooldown full, the ability
+    /// starts and the player enters the ultimate-ability state. Anything else does nothing.
     void TriggerUlti();
 
     // Lasting values.
@@ -247,6 +267,11 @@ protected:
     void OnCollisionEnter(const uv::Collision& collision) override;
 
 private:
+    /// The skin, pet and ability chosen earlier in the run (PlayerUnlocks), put on as the player
+    /// object is activated; the template's own where nothing was chosen.
+    void WearChosenLooks();
+    /// Keeps the choices in PlayerUnlocks.
+    void RememberChoices() const;
     uv::Routine Invencibility(float time);
     uv::Routine StaminaDelayRegen();
     uv::Routine RegenStamina();

@@ -245,6 +245,10 @@ void SaveGameManager::GetUnlockedData(UnlockedSaveData& data) const
     SaveUnlocks(unlocks->UnlockedSkin, *catalogue, data.SkinsID, "UnlockedSkin");
     SaveUnlocks(unlocks->UnlockedUlt, *catalogue, data.UltisID, "UnlockedUlt");
     SaveUnlocks(unlocks->UnlockedPets, *catalogue, data.PetsID, "UnlockedPets");
+    // The choices are ids too; one the catalogue lacks (-1) is saved as none.
+    data.ActSkinID = std::max(catalogue->GetId(unlocks->EquippedSkin.get()), 0);
+    data.ActUltiID = std::max(catalogue->GetId(unlocks->EquippedUlt.get()), 0);
+    data.ActPetID = std::max(catalogue->GetId(unlocks->EquippedPet.get()), 0);
 }
 
 void SaveGameManager::GetMineState(MineState& state)
@@ -383,6 +387,16 @@ void SaveGameManager::LoadUnlockedData() const
     LoadUnlocks<Ulti>(
         data.UltisID, [&](int32_t id) { return catalogue->GetUlti(id); },
         [&](const uv::AssetRef<Ulti>& u) { unlocks->AddUlti(u); }, "UltisID");
+    // A choice is taken only when it is one of the unlocked records (an unknown id reads as none).
+    if (data.ActSkinID != 0) {
+        if (auto skin = catalogue->GetSkin(data.ActSkinID); skin && unlocks->HasSkin(skin.get())) unlocks->EquippedSkin = skin;
+    }
+    if (data.ActUltiID != 0) {
+        if (auto ulti = catalogue->GetUlti(data.ActUltiID); ulti && unlocks->HasUlti(ulti.get())) unlocks->EquippedUlt = ulti;
+    }
+    if (data.ActPetID != 0) {
+        if (auto pet = catalogue->GetPet(data.ActPetID); pet && unlocks->HasPet(pet.get())) unlocks->EquippedPet = pet;
+    }
 }
 
 void SaveGameManager::LoadMineState() const

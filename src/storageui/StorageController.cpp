@@ -56,6 +56,7 @@ void StorageController::OnEnable()
     SetStorageItem(actItem_);
 }
 
+
 void StorageController::LockSlot(InventorySlot& slot, bool locked)
 {
     slot.CanDrag = !locked;
@@ -152,6 +153,11 @@ void StorageController::SetStorageItem(const std::shared_ptr<InventoryItem>& ent
         StackSwap = 0;
     }
     if (uv::Object* locked = LockedPanel.Get()) locked->SetActive(!hasItem && entry && entry->index >= UnlockedSlots);
+    if (uv::Object* info = InfoPanel.Get()) info->SetActive(hasItem);
+    if (hasItem) {
+        if (uv::Label* name = ItemName.Get()) name->SetText(entry->item->Name);
+        if (uv::Label* line = ItemInfo.Get()) line->SetText(InventoryUIController::Summary(*entry->item, entry->stack));
+    }
     if (uv::Label* amount = ActText.Get()) amount->SetText(std::to_string(StackSwap));
 }
 

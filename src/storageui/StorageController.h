@@ -60,6 +60,11 @@ public:
     uv::ObjectRef PlayerEquipment;
     uv::ObjectRef LockedPanel;
     uv::ObjectRef StackSeleccion;
+    /// What the chosen entry is (shown where the locked notice would be): its name and one line of
+    /// kind and figures.
+    uv::ObjectRef InfoPanel;
+    uv::Ref<uv::Label> ItemName;
+    uv::Ref<uv::Label> ItemInfo;
     std::vector<uv::Ref<InventorySlot>> StorageSlots;
     uv::Ref<InventorySlot> JunkSlot;
     /// Keyboard and gamepad focus: the storage grid's object and its columns; the widgets along the
@@ -85,6 +90,9 @@ public:
         v("PlayerEquipment", PlayerEquipment);
         v("LockedPanel", LockedPanel);
         v("StackSeleccion", StackSeleccion);
+        v("InfoPanel", InfoPanel);
+        v("ItemName", ItemName);
+        v("ItemInfo", ItemInfo);
         v("StorageSlots", StorageSlots);
         v("JunkSlot", JunkSlot);
         v("StorageGrid", StorageGrid);

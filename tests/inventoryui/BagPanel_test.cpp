@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 // The pictures' buttons describe the skin, pet or ability and the more-information button goes on
-// to the next of the three; what the player has not got shows the catalogue's "none" entry.
+// to the next of the three (the player starts with the turret ability).
 TEST_F(PlayerBagTest, SkinPetAndAbilityCycleFromThePictures)
 {
     const auto miner = uv::resources::Load<CharacterSkin>("data/items/skins/Miner");
@@ -178,7 +178,7 @@ TEST_F(PlayerBagTest, SkinPetAndAbilityCycleFromThePictures)
     };
     const std::vector<Step> cycle = {{"Skin_Miner_Name", &UI::SkinTag},
                                      {"Pet_Mole_Name", &UI::PetTag},
-                                     {"Ulti_None_Name", &UI::UltiTag}};
+                                     {"Ulti_DropTurret_Name", &UI::UltiTag}};
     auto expectStep = [&](size_t i, const char* how) {
         const Step& s = cycle[i % cycle.size()];
         EXPECT_EQ(Text(screen->ItemName), s.name) << how;

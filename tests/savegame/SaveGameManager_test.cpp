@@ -46,7 +46,7 @@ TEST_F(SaveGameManagerTest, SavesTheSixRecordsInOrderWithTheirExactLayouts)
                   ",\"PlayerWeapons\":" + SlotList(2, {{0, {3, 1}}}) + ",\"PlayerPickaxe\":" + Info(4, 1) +
                   ",\"PlayerSafe\":" + SlotList(3, {{0, {2, 2}}}) + ",\"PlayerStorage\":" + SlotList(100, {{1, {1, 30}}}) +
                   ",\"PlayerSafeCount\":2,\"PlayeStorageUnlockCount\":20}");
-    EXPECT_EQ(*file.Find("Unlocked"), "{\"SkinsID\":[2],\"UltisID\":[1],\"PetsID\":[1]}");
+    EXPECT_EQ(*file.Find("Unlocked"), "{\"SkinsID\":[2],\"UltisID\":[1],\"PetsID\":[1],\"ActSkinID\":0,\"ActUltiID\":0,\"ActPetID\":0}");
     EXPECT_EQ(*file.Find("MineState"),
               "{\"Floor\":4,\"BiomeScene\":8,\"PlayerPosition\":{\"x\":1.5,\"y\":-2},\"UseMineProgress\":true,"
               "\"PlayerCoins\":7,\"PlayerGalactics\":1,\"PlayerHealth\":5,\"PlayerMunition\":30}");
@@ -364,6 +364,53 @@ TEST_F(SaveGameManagerTest, TheTemplateKeepsTheManagerAcrossScenes)
     ASSERT_NE(spawned, nullptr);
     EXPECT_EQ(SaveGameManager::current(), spawned->GetComponent<SaveGameManager>());
     EXPECT_EQ(spawned->Scene(), world->PersistentScene());
+}
+
+
+// An unlock saved as -1 (a record the catalogue did not hold when it was saved) is skipped with a
+// log line in each of the three lists, and the rest of the list still loads.
+TEST_F(SaveGameManagerTest, UnlockIdsOfMinusOneAreSkippedWithALogLine)
+{
+    OrderedMap m;
+    m.Set("Unlocked", "{\"SkinsID\":[-1,1],\"UltisID\":[1,-1],\"PetsID\":[-1]}");
+    WriteSave(m);
+    uv::log::Capture log;
+    ASSERT_TRUE(manager->LoadGameData());
+    for (const char* list : {"SkinsID", "UltisID", "PetsID"}) {
+        EXPECT_TRUE(log.Contains(std::string(list) + " holds the unknown id -1; skipped")) << list;
+    }
+    ASSERT_EQ(unlocks->UnlockedSkin.size(), 1u);
+    EXPECT_EQ(unlocks->UnlockedSkin[0].get(), skinA.get());
+    EXPECT_EQ(unlocks->UnlockedUlt.size(), 1u);
+    EXPECT_TRUE(unlocks->UnlockedPets.empty());
+}
+
+// What the player wears is saved with the unlocks and comes back on loading; a saved choice that
+// is not among the unlocked records is not put on.
+TEST_F(SaveGameManagerTest, TheWornSkinAbilityAndPetAreSavedWithTheUnlocks)
+{
+    unlocks->AddSkin(skinA);
+    unlocks->AddSkin(skinB);
+    unlocks->AddUlti(ultiA);
+    unlocks->AddPlayerPets(petA);
+    unlocks->EquippedSkin = skinB;
+    unlocks->EquippedUlt = ultiA;
+    unlocks->EquippedPet = petA;
+    ASSERT_TRUE(manager->SaveGameData());
+    unlocks->ClearUnlocks();
+    ASSERT_TRUE(manager->LoadGameData());
+    EXPECT_EQ(unlocks->EquippedSkin.get(), skinB.get());
+    EXPECT_EQ(unlocks->EquippedUlt.get(), ultiA.get());
+    EXPECT_EQ(unlocks->EquippedPet.get(), petA.get());
+
+    OrderedMap m;
+    m.Set("Unlocked", "{\"SkinsID\":[1],\"UltisID\":[],\"PetsID\":[],\"ActSkinID\":2,\"ActUltiID\":1,\"ActPetID\":1}");
+    WriteSave(m);
+    unlocks->ClearUnlocks();
+    ASSERT_TRUE(manager->LoadGameData());
+    EXPECT_FALSE(unlocks->EquippedSkin) << "skin 2 was never unlocked";
+    EXPECT_FALSE(unlocks->EquippedUlt);
+    EXPECT_FALSE(unlocks->EquippedPet);
 }
 
 }  // namespace

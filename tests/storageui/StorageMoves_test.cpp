@@ -165,3 +165,29 @@ TEST_F(StorageMoves, ChoosingAnEmptyLockedSlotShowsTheLockedNotice)
         EXPECT_EQ(storage->LockedPanel->ActiveSelf(), c.locked);
     }
 }
+
+TEST_F(StorageMoves, ChoosingAStackSaysWhatItIsInPlaceOfTheLockedNotice)
+{
+    Put(S(0), LoadItem("ores/Lowrone"), 23);
+    Put(S(1), LoadItem("pickaxes/IronPickaxe"), 1);
+    Open();
+    struct Case {
+        int slot;
+        const char* name;
+        const char* line;
+    } const cases[] = {
+        {0, "Item_OreLowrone_Name", "Ore - 23 of 99 - sells for 3 gold each"},
+        {1, "Item_IronPickaxe_Name", "Pickaxe - tier 2 - sells for 60 gold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage->ItemChosen(storage->StorageSlots.at(static_cast<size_t>(c.slot))->ActItem());
+        EXPECT_TRUE(storage->InfoPanel->ActiveSelf());
+        EXPECT_FALSE(storage->LockedPanel->ActiveSelf());
+        EXPECT_EQ(storage->ItemName->text, c.name);
+        EXPECT_EQ(storage->ItemInfo->text, c.line);
+    }
+    storage->ItemChosen(storage->StorageSlots.at(12)->ActItem());
+    EXPECT_FALSE(storage->InfoPanel->ActiveSelf()) << "an empty locked slot shows the notice alone";
+    EXPECT_TRUE(storage->LockedPanel->ActiveSelf());
+}

@@ -143,7 +143,8 @@ def build():
                 {"name": "SkinInfo", "active": False, "components": [rect(90, 40, 90, 20)], "children": [
                     tag("SkinTag", "Skin", [0.3, 0.55, 0.75, 1], active=False),
                     tag("PetTag", "Pet", [0.35, 0.65, 0.4, 1], active=False),
-                    tag("UltiTag", "Ability", [0.7, 0.4, 0.8, 1], active=False)]},
+                    tag("UltiTag", "Ability", [0.7, 0.4, 0.8, 1], active=False),
+                    button("Change", "Change", 100, -3, 110, 26, "EquipNextLook")]},
                 label("Level", "", 190, 40, 120, 20, 13, color=(1, 0.85, 0.3, 1)),
                 button("More", "More", 316, 8, 76, 26, "ChangePanel"),
                 hidden(label("ShortDesc", "", 8, 88, 384, 40, 13, "UpperLeft", (0.85, 0.85, 0.85, 1))),
@@ -163,7 +164,8 @@ def build():
         {"name": name, "components": [rect(i * 46, 0, 40, 40), image([0.2, 0.22, 0.28, 1]),
                                       {"type": "Button", "fields": {"onClick": [
                                           {"target": "", "component": "InventoryUIController",
-                                           "operation": "DescribeSkinInfo", "argument": i}]}}],
+                                           "operation": "DescribeSkinInfo", "argument": i}]}}]
+                        + ([{"type": "SkinInfo", "fields": {"controller": ""}}] if name == "Skin" else []),
          "children": [{"name": "Picture", "components": [stretch(4), image([1, 1, 1, 1], False, preserveAspect=True)]}]}
         for i, name in enumerate(["Skin", "Pet", "Ulti"])])
     buffs = tag_row("Buffs", 630, 140, 250, 22)

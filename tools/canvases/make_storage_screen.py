@@ -152,6 +152,10 @@ def build():
     locked = group("Locked", 440, 390, 440, 40, [
         {"name": "Back", "components": [stretch(0), image([0.3, 0.15, 0.15, 1], False)]},
         label("Text", "This slot is locked", 12, 4, 420, 32, 16)], False)
+    info = group("Info", 440, 410, 440, 48, [
+        {"name": "Back", "components": [stretch(0), image([0.14, 0.15, 0.2, 1], False)]},
+        label("Name", "", 10, 2, 420, 22, 15),
+        label("Line", "", 10, 24, 420, 22, 13, color=(0.8, 0.8, 0.8, 1))], False)
     panel = {"name": "Panel", "components": [rect(0, 0, 900, 500, (0.5, 0.5), (0.5, 0.5)),
                                              image([0.1, 0.11, 0.16, 0.96], True)],
              "children": [
@@ -170,6 +174,7 @@ def build():
                  button("Sort", "Panel", "Sort", 740, 312, 120, 36, "SortInventory"),
                  button("Close", "Panel", "Close", 740, 356, 120, 36, "Close"),
                  locked,
+                 info,
                  label("Help", "Drag, or Enter to pick up and put down; - and + choose how many units move. "
                        "Esc puts back what you carry, then closes.",
                        20, 460, 860, 24, 14, color=(0.7, 0.7, 0.7, 1)),
@@ -199,6 +204,7 @@ def build():
             "ActText": "Panel/Amount/Amount", "MaxStack": "Panel/Amount/Of",
             "PlayerInventory": "Panel/Tabs/Inventory", "PlayerEquipment": "Panel/Tabs/Equipment",
             "LockedPanel": "Panel/Locked", "StackSeleccion": "Panel/Amount",
+            "InfoPanel": "Panel/Info", "ItemName": "Panel/Info/Name", "ItemInfo": "Panel/Info/Line",
             "StorageSlots": [f"Panel/Storage/Slot{i}" for i in range(100)],
             "JunkSlot": JUNK, "StorageGrid": STORAGE, "GridColumns": 10, "SideEdge": SIDE_EDGE}},
         {"type": "CanvasNavigation", "fields": {

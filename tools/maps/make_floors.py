@@ -12,7 +12,9 @@ object layers say where things go (the TiledMap component spawns each object's "
   LadderRocks  candidate rocks, one of which hides the ladder (far from the spawn point)
   Rocks        the other ore rocks
   Enemies      enemies by kind
-  Props        chests and the airlock door of the landing (the spawn point's chamber)
+  Props        chests (a relic chest on some deeper floors), the airlock door of the landing (the
+               spawn point's chamber) and, from Floor05 on, a turret trap: two fixed turrets that
+               fire across an open stretch while the player is inside it
 The objects of the last four layers each sit in an activation area ("wrap" layer property), which
 keeps them inactive while the player's active area is on another floor.
 Every floor is checked: all walkable cells are reachable from the spawn point.
@@ -52,20 +54,22 @@ TEMPLATES = {
     "spawner": "templates/enemies/Spawner",
     "door": "templates/world/Door",
     "activation": "templates/world/ActivationArea",
+    "turret_trap": "templates/ulti/TurretTrap",
+    "relic_chest": "templates/ulti/RelicChest",
 }
 
 # Per floor: seed, rock tier, rocks, ladder candidates, enemies by kind, pillars, pits, chest, spawners, and
 # the deepest-floor index its marker records (only the forced floors of the biome carry one: the
 # others come at any position of a run).
 FLOORS = [
-    dict(name="Floor01", seed=101, tier=1, rocks=10, ladder=4, enemies=["Chaser", "Chaser"], pillars=7, pits=1, chest=False, spawners=0, last_floor=1),
-    dict(name="Floor02", seed=202, tier=1, rocks=11, ladder=4, enemies=["Chaser", "Patroller", "Turret"], pillars=8, pits=1, chest=True, spawners=0, last_floor=None),
-    dict(name="Floor03", seed=303, tier=1, rocks=12, ladder=5, enemies=["Patroller", "Exploder", "Chaser"], pillars=8, pits=2, chest=False, spawners=1, last_floor=None),
-    dict(name="Floor04", seed=404, tier=2, rocks=12, ladder=5, enemies=["Turret", "Slug", "Chaser"], pillars=7, pits=2, chest=True, spawners=1, last_floor=None),
-    dict(name="Floor05", seed=505, tier=2, rocks=13, ladder=5, enemies=["EggSac", "Patroller", "Exploder"], pillars=8, pits=2, chest=False, spawners=1, last_floor=5),
-    dict(name="Floor06", seed=606, tier=2, rocks=13, ladder=5, enemies=["Slug", "Turret", "Chaser", "Chaser"], pillars=7, pits=3, chest=True, spawners=1, last_floor=None),
-    dict(name="Floor07", seed=707, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Exploder", "Turret", "Patroller"], pillars=7, pits=3, chest=False, spawners=2, last_floor=None),
-    dict(name="Floor08", seed=808, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Slug", "Chaser", "Exploder", "Turret"], pillars=8, pits=3, chest=True, spawners=2, last_floor=None),
+    dict(name="Floor01", seed=101, tier=1, rocks=10, ladder=4, enemies=["Chaser", "Chaser"], pillars=7, pits=1, chest=False, spawners=0, traps=0, relic=False, last_floor=1),
+    dict(name="Floor02", seed=202, tier=1, rocks=11, ladder=4, enemies=["Chaser", "Patroller", "Turret"], pillars=8, pits=1, chest=True, spawners=0, traps=0, relic=False, last_floor=None),
+    dict(name="Floor03", seed=303, tier=1, rocks=12, ladder=5, enemies=["Patroller", "Exploder", "Chaser"], pillars=8, pits=2, chest=False, spawners=1, traps=0, relic=False, last_floor=None),
+    dict(name="Floor04", seed=404, tier=2, rocks=12, ladder=5, enemies=["Turret", "Slug", "Chaser"], pillars=7, pits=2, chest=True, spawners=1, traps=0, relic=False, last_floor=None),
+    dict(name="Floor05", seed=505, tier=2, rocks=13, ladder=5, enemies=["EggSac", "Patroller", "Exploder"], pillars=8, pits=2, chest=False, spawners=1, traps=1, relic=True, last_floor=5),
+    dict(name="Floor06", seed=606, tier=2, rocks=13, ladder=5, enemies=["Slug", "Turret", "Chaser", "Chaser"], pillars=7, pits=3, chest=True, spawners=1, traps=1, relic=False, last_floor=None),
+    dict(name="Floor07", seed=707, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Exploder", "Turret", "Patroller"], pillars=7, pits=3, chest=False, spawners=2, traps=1, relic=True, last_floor=None),
+    dict(name="Floor08", seed=808, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Slug", "Chaser", "Exploder", "Turret"], pillars=8, pits=3, chest=True, spawners=2, traps=1, relic=False, last_floor=None),
 ]
 
 
@@ -259,6 +263,26 @@ def floor_map(index, plan):
     for i in range(plan["spawners"]):
         x, y = centre(cells[len(plan["enemies"]) + 1 + i])
         objs.add("Enemies", f"Spawner{i + 1}", x, y, template=TEMPLATES["spawner"])
+    # Turret traps and the relic chest take the next free cells, after everything above, so the
+    # rest of the floor stays as it was. A trap needs an open stretch: four walkable cells to each
+    # side in its row, where its turrets stand at the ends.
+    rest = [c for c in cells[len(plan["enemies"]) + 1 + plan["spawners"]:]
+            if not any(abs(c[0] - t[0]) <= 1 and abs(c[1] - t[1]) <= 1 for t in taken)]
+    traps = 0
+    for c in rest:
+        if traps == plan["traps"]:
+            break
+        if all(0 <= c[0] + dx < W and 0 <= c[1] + dy < H and walkable(grid[c[1] + dy][c[0] + dx])
+               and (c[0] + dx, c[1] + dy) not in taken for dx in range(-4, 5) for dy in range(0, 1)):
+            for dx in range(-4, 5):
+                taken.add((c[0] + dx, c[1]))
+            x, y = centre(c)
+            objs.add("Props", f"TurretTrap{traps + 1}", x, y, template=TEMPLATES["turret_trap"])
+            traps += 1
+    if plan["relic"]:
+        c = next(c for c in rest if c not in taken)
+        x, y = centre(c)
+        objs.add("Props", "RelicChest", x, y, template=TEMPLATES["relic_chest"])
     return grid, objs
 
 

@@ -1,0 +1,8 @@
+#include "ulti/BombsDamage.h"
+
+UV_REGISTER_COMPONENT(BombsDamage);
+
+void BombsDamage::OnEnable()
+{
+    if (auto* feedback = Feedback.Get()) feedback->PlayFeedbacks();
+}
