@@ -5,6 +5,7 @@
 #include "flow/ChangeScene.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/ui/ui.h"
 #include "progress/GameSaving.h"
 #include "progress/MineProgressState.h"
 
@@ -22,7 +23,14 @@ void MainMenuLoadController::operations(uv::Operations<MainMenuLoadController>& 
 
 void MainMenuLoadController::Show(const uv::ObjectRef& panel, bool shown)
 {
-    if (uv::Object* o = panel.Get()) o->SetActive(shown);
+    uv::Object* o = panel.Get();
+    if (o == nullptr) return;
+    o->SetActive(shown);
+    // A question takes the keyboard and gamepad focus to its first answer; otherwise the focus stays
+    // on the menu button behind it, and Enter would press that again.
+    if (shown) {
+        if (auto* answer = o->GetComponentInChildren<uv::Selectable>()) uv::ui::SetFocus(o->GetWorld(), answer);
+    }
 }
 
 void MainMenuLoadController::Awake()

@@ -189,6 +189,28 @@ TEST_F(MainMenuTest, ContinueWithAnInterruptedRunAsksInsteadOfChanging)
     EXPECT_FALSE(controller->Changing());
 }
 
+// With the keys or a pad the question's first answer takes the focus; left on Continue behind the
+// question, Enter would only ask again.
+TEST_F(MainMenuTest, TheResumeQuestionTakesTheFocusToItsFirstAnswer)
+{
+    mine->UseMineProgress = true;
+    BuildMenu();
+    uv::Object* menu = continueButton->GetObject().Parent();
+    menu->AddComponent<uv::Canvas>();
+    menu->AddComponent<uv::RectTransform>();
+    continueButton->GetObject().AddComponent<uv::RectTransform>();
+    resume->AddComponent<uv::RectTransform>();
+    uv::Object* answer = world->CreateObject("Resume");
+    answer->SetParent(resume, false);
+    answer->AddComponent<uv::RectTransform>();
+    auto* first = answer->AddComponent<uv::Button>();
+    Frames(1);
+    ASSERT_TRUE(uv::ui::SetFocus(*world, continueButton));
+    loader->LoadGame();
+    Frames(1);
+    EXPECT_EQ(uv::ui::Focused(*world), first);
+}
+
 TEST_F(MainMenuTest, TheAnswersToTheResumeQuestion)
 {
     struct Case {
