@@ -131,7 +131,12 @@ bool Game::Start()
     if (options_.autoplay) {
         uv::Object* bot = world_->CreateObject("AutoplayBot");
         world_->MarkPersistent(bot);
-        bot->AddComponent<AutoplayBot>();
+        auto* pilot = bot->AddComponent<AutoplayBot>();
+        if (!options_.botStop.empty()) {
+            // A rule that does not read was refused with the options already.
+            std::string why;
+            if (const auto rule = ParseStopRule(options_.botStop, why)) pilot->stop = *rule;
+        }
     }
     return true;
 }

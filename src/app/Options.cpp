@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "bot/StopRule.h"
+
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out)
@@ -27,6 +29,8 @@ std::string UsageText()
            "  --verbose           print every developer line (default: errors and warnings only)\n"
            "  --quiet             print errors and warnings only\n"
            "  --autoplay          let the bot play (prints one line per floor and a summary)\n"
+           "  --bot-stop RULE     the bot stops at the base after N runs (runs=N) or with a\n"
+           "                      pickaxe of tier T (pickaxe=T)\n"
            "  --help              show this text\n";
 }
 
@@ -53,6 +57,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
             o.verbose = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--bot-stop") {
+            auto v = value("a rule (runs=N or pickaxe=T)");
+            if (v == nullptr) return r;
+            std::string why;
+            if (!ParseStopRule(*v, why)) {
+                r.error = "--bot-stop: " + why;
+                return r;
+            }
+            o.botStop = *v;
         } else if (a == "--scene") {
             auto v = value("a scene name or build index");
             if (v == nullptr) return r;

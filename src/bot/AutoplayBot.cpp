@@ -9,6 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/navigation/navigation.h"
 #include "platform/tilemap/tilemap.h"
+#include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "vocabulary/IEnemyEntity.h"
 #include "world/BiomeManager.h"
@@ -51,14 +52,19 @@ void AutoplayBot::Summary()
 {
     if (summaryPrinted_) return;
     summaryPrinted_ = true;
-    Print(SummaryLine(end_, tally_.floor, descended_, Now()));
+    Print(SummaryLine(end_, tally_.floor, descended_, Now() - runStart_, LeaveText(leaveReason_)));
 }
 
 void AutoplayBot::Finish()
 {
     if (finished_) return;
     finished_ = true;
-    Summary();
+    PlayerManager* pm = PlayerManager::current();
+    if (inMine_ || pm == nullptr) {
+        Summary();
+    } else {
+        Print(StopLine(pm->GoldCoins, pm->GalacticsCoins, runs_, Now()));
+    }
 }
 
 void AutoplayBot::Track(const FloorView& view, int floor, int health)
@@ -69,6 +75,7 @@ void AutoplayBot::Track(const FloorView& view, int floor, int health)
             tally_.health = health;
             Print(FloorLine(tally_));
             ++descended_;
+            freshFloor_ = true;
         }
         tally_ = FloorTally{};
         tally_.floor = floor;
@@ -122,12 +129,7 @@ void AutoplayBot::Update()
         BaseStep(*pm);
         return;
     }
-    if (!inMine_) {
-        inMine_ = true;
-        tally_ = FloorTally{};
-        alive_.clear();
-        foe_ = ignored_ = nullptr;
-    }
+    if (!inMine_) StartRun(*pm);
     const int health = pm->ActPlayerHealth();
     if (pm->IsDeath || health <= 0) {
         DeadStep();
@@ -147,8 +149,9 @@ void AutoplayBot::Update()
         pad_.Release(world);
         return;
     }
+    if (RunChoices(*pm)) return;
     if (const SeenEnemy* foe = Foe(player, view)) {
-        Fight(player, *foe);
+        Fight(*pm, player, *foe);
         return;
     }
     pad_.Hold(world, GamepadButton::South, false);
@@ -163,94 +166,6 @@ void AutoplayBot::Update()
         return;
     }
     Mine(player, view);
-}
-
-void AutoplayBot::MenuStep()
-{
-    uv::World& world = GetObject().GetWorld();
-    pad_.Stick(world, {});
-    const std::vector<SeenButton> buttons = MenuPilot::Buttons(world);
-    // The panels over the menu first: resume the interrupted run, or say yes to a new game.
-    for (const char* wanted : {"Resume", "Yes", "Continue", "New game"}) {
-        if (const SeenButton* b = MenuPilot::Find(buttons, wanted)) {
-            menu_.Press(world, pad_, *b, Now());
-            return;
-        }
-    }
-}
-
-void AutoplayBot::DeadStep()
-{
-    uv::World& world = GetObject().GetWorld();
-    pad_.Stick(world, {});
-    pad_.Hold(world, GamepadButton::South, false);
-    pad_.Hold(world, GamepadButton::West, false);
-    if (!summaryPrinted_) {
-        end_ = RunEnd::Died;
-        Summary();
-    }
-    // The death screen comes a few seconds later; its control returns to the base.
-    const std::vector<SeenButton> buttons = MenuPilot::Buttons(world);
-    if (const SeenButton* back = MenuPilot::Find(buttons, "Return to base")) menu_.Press(world, pad_, *back, Now());
-}
-
-void AutoplayBot::BaseStep(PlayerManager& pm)
-{
-    uv::World& world = GetObject().GetWorld();
-    if (inMine_) {
-        // Back from the mine alive: the last floor's ladder ended the run at the bottom.
-        if (!summaryPrinted_) {
-            tally_.seconds = Now() - floorStart_;
-            tally_.health = lastHealth_;
-            Print(FloorLine(tally_));
-            end_ = RunEnd::Bottom;
-            Summary();
-        }
-        pad_.Release(world);
-        char line[160];
-        std::snprintf(line, sizeof line, "the bot is back at the base with %d gold and %d galactic coins", pm.GoldCoins,
-                      pm.GalacticsCoins);
-        Print(line);
-        finished_ = true;
-        world.RequestQuit();
-        return;
-    }
-    const std::vector<SeenButton> buttons = MenuPilot::Buttons(world);
-    if (const SeenButton* confirm = MenuPilot::Find(buttons, "Confirm")) {
-        pad_.Stick(world, {});
-        menu_.Press(world, pad_, *confirm, Now());
-        return;
-    }
-    // The biome selection: the deepest floor button that is not locked.
-    const SeenButton* floor = nullptr;
-    int deepest = -1;
-    for (const SeenButton& b : buttons) {
-        int number = 0;
-        if (std::sscanf(b.text.c_str(), "FLOOR %d", &number) != 1 || b.text.find("locked") != std::string::npos) continue;
-        if (number > deepest) {
-            deepest = number;
-            floor = &b;
-        }
-    }
-    if (floor != nullptr) {
-        pad_.Stick(world, {});
-        menu_.Press(world, pad_, *floor, Now());
-        return;
-    }
-    // Walking in the base: to the lift, and Use once there.
-    const std::vector<LiftTrigger*> lifts = world.FindAll<LiftTrigger>(false);
-    if (lifts.empty()) return;
-    const uv::Vec2 player = pm.GetObject().Position();
-    const uv::Vec2 lift = lifts.front()->GetObject().Position();
-    if ((lift - player).Length() > 0.6f) {
-        WalkTo(player, lift);
-        return;
-    }
-    pad_.Stick(world, {});
-    if (Now() >= liftUseAt_) {
-        pad_.Tap(world, GamepadButton::North);
-        liftUseAt_ = Now() + 0.5;
-    }
 }
 
 const SeenEnemy* AutoplayBot::Foe(uv::Vec2 player, const FloorView& view)
@@ -281,7 +196,7 @@ const SeenEnemy* AutoplayBot::Foe(uv::Vec2 player, const FloorView& view)
     return foe;
 }
 
-void AutoplayBot::Fight(uv::Vec2 player, const SeenEnemy& enemy)
+void AutoplayBot::Fight(PlayerManager& pm, uv::Vec2 player, const SeenEnemy& enemy)
 {
     uv::World& world = GetObject().GetWorld();
     pad_.Hold(world, GamepadButton::West, false);
@@ -291,10 +206,11 @@ void AutoplayBot::Fight(uv::Vec2 player, const SeenEnemy& enemy)
         WalkTo(player, player + Toward(enemy.position, player, 3));
         return;
     }
-    if (!gunInHand_) {
-        // The gun shoots at the targeted enemy from a distance: swap the sword for it once.
+    if (pm.PC != nullptr && pm.PC->ActWeaponType != AttackType::Range && Now() >= swapAt_) {
+        // The gun shoots at the targeted enemy from a distance: swap the sword for it (the HUD
+        // shows which is in hand).
         pad_.Tap(world, GamepadButton::RightShoulder);
-        gunInHand_ = true;
+        swapAt_ = Now() + 1.5;
         return;
     }
     // Too close: back away along the ground, shooting. Within the gun's reach and with a clear
@@ -353,8 +269,8 @@ void AutoplayBot::UseExit(uv::Vec2 player, uv::Vec2 exit)
             Print(FloorLine(tally_));
             end_ = RunEnd::Bottom;
             pad_.Release(world);
-            Finish();
-            world.RequestQuit();
+            Summary();
+            leaving_ = true;  // back to the base through the pause menu
             return;
         }
         pad_.Tap(world, GamepadButton::North);

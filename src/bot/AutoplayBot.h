@@ -1,30 +1,41 @@
 #pragma once
 // The autoplay bot: plays the game like a player with a gamepad. From the main menu it goes on with
-// the saved game (resuming an interrupted run) or starts a new one, walks through the base to the
-// lift, picks the deepest floor it may start at and rides down; back at the base after its run (a
-// death and the death screen's control, or the bottom of the biome) it stops. In the mine it plays
-// like this: It sees what the camera shows
+// the saved game (resuming an interrupted run) or starts a new one. In the base it walks to the
+// shopkeeper, presses Use and trades (StorePilot): all its ore and spent pickaxes sold, the next
+// pickaxe bought when the gold pays for it, else health potions up to two; a pickaxe bought is put
+// in the pickaxe slot in the bag (BagPilot). Then it walks to the lift, picks the deepest floor it
+// may start at and rides down. A run ends with a death (the death screen's control brings it back),
+// at the bottom of the biome, or given up through the pause menu's "Return to base" to keep what it
+// carries (RunPlan: health low without a potion, ore enough for the next pickaxe, the bag full, or
+// a number of floors); then it plays again, until the time ends or
+// its stop rule holds (StopRule).
+// In the mine it plays like this: It sees what the camera shows
 // (FloorView), remembers what it saw (RockChoice) and acts only through its own injected pad: it
 // walks the navigation grid's path with the left stick to the best rock it knows (where the
 // compass signal was strongest first), holds Mine against it until it breaks, learns which kinds of
 // rock its pickaxe cannot crack, fights enemies that come close or hurt it with the gun (backing
-// off while shooting, and away from them while out of breath), and once the ladder shows walks
-// into its exit and presses Use. A target that shows no progress for a few seconds is given up for
-// another. It prints one line per floor and a summary when the run ends (Finish), the player
-// dies or the ladder of the last floor ends the run, then a line once it is back at the base (and
-// it asks the game loop to end).
+// off while shooting, and away from them while out of breath), drinks a health potion from the bag
+// when hurt and on new floors, and once the ladder shows walks into its exit and presses Use. A
+// target that shows no progress for a few seconds is given up for another. It prints one line per
+// floor, a summary when each run ends, a line once it is back at the base, one per store visit and
+// bag job, and one when it stops.
 #include <string>
 #include <vector>
 
+#include "bot/BagPilot.h"
 #include "bot/BotPad.h"
 #include "bot/BotReport.h"
 #include "bot/FloorView.h"
 #include "bot/MenuPilot.h"
 #include "bot/RockChoice.h"
+#include "bot/RunPlan.h"
+#include "bot/StopRule.h"
+#include "bot/StorePilot.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 
+class Item;
 class PlayerManager;
 
 class AutoplayBot : public uv::Component {
@@ -43,6 +54,13 @@ public:
     float hardSeconds = 3;
     /// Seconds of fighting one enemy that does not hurt back before it is left alone for a while.
     float giveUpFight = 6;
+    /// A run is given up at this health or less without a potion; a potion is drunk at `healBelow`.
+    int lowHealth = 2;
+    int healBelow = 4;
+    /// Floors gone down in one run before it is given up (0: no limit).
+    int floorsPerRun = 6;
+    /// When the bot stops at the base and ends the game (no rule: it plays until the time ends).
+    StopRule stop;
 
     template <class V>
     void fields(V& v)
@@ -54,12 +72,18 @@ public:
         v("stuckSeconds", stuckSeconds);
         v("hardSeconds", hardSeconds);
         v("giveUpFight", giveUpFight);
+        v("lowHealth", lowHealth);
+        v("healBelow", healBelow);
+        v("floorsPerRun", floorsPerRun);
     }
 
-    /// Prints the summary (once): called by the game loop when the run ends.
+    /// Prints the summary of the run under way, or the line of the stop at the base (once): called
+    /// by the game loop when the game ends.
     void Finish();
-    /// Floors gone down so far.
+    /// Floors gone down in the run under way or the last one.
     int FloorsDescended() const { return descended_; }
+    /// Runs begun so far.
+    int Runs() const { return runs_; }
 
 protected:
     void Start() override;
@@ -69,8 +93,24 @@ private:
     void Print(const std::string& line);
     /// The main menu: Continue when a save exists (and Resume when it offers one), else New game.
     void MenuStep();
-    /// The base: the lift, the deepest floor button it may use, Confirm; after a run, the end.
+    /// The base: back from a run, the store, the bag, then the lift, the deepest floor button it may
+    /// use and Confirm.
     void BaseStep(PlayerManager& pm);
+    /// Back at the base from a run: its lines.
+    void Arrive(PlayerManager& pm);
+    /// Walks to the shopkeeper and presses Use; true once the store is open.
+    bool ToStore(PlayerManager& pm);
+    /// After the store and the bag: the lift, or the end when the runs are done.
+    void AfterStore(PlayerManager& pm);
+    void ToLift(PlayerManager& pm);
+    /// A new run: the counters of the last one cleared.
+    void StartRun(PlayerManager& pm);
+    /// In the mine, before fighting and mining: giving the run up and the bag. True when it acted.
+    bool RunChoices(PlayerManager& pm);
+    /// The pause menu and its "Return to base".
+    void LeaveStep(PlayerManager& pm);
+    /// "the bot stops at the base with ...", and the game is asked to end.
+    void Stop(PlayerManager& pm);
     /// Dead: the summary once, then the death screen's control.
     void DeadStep();
     /// Prints the summary line (once).
@@ -78,7 +118,7 @@ private:
     /// Notes a floor change and what broke or died since the last frame.
     void Track(const FloorView& view, int floor, int health);
     const SeenEnemy* Foe(uv::Vec2 player, const FloorView& view);
-    void Fight(uv::Vec2 player, const SeenEnemy& enemy);
+    void Fight(PlayerManager& pm, uv::Vec2 player, const SeenEnemy& enemy);
     /// No wall and no rock seen between the player and the enemy.
     bool ClearShot(uv::Vec2 player, uv::Vec2 enemy);
     void UseExit(uv::Vec2 player, uv::Vec2 exit);
@@ -96,8 +136,28 @@ private:
     void NewTarget(const RockChoice::Known& rock, uv::Vec2 player);
     double Now() const;
 
+    enum class Visit { ToStore, InStore, Equip, ToLift };
+
     BotPad pad_;
     MenuPilot menu_;
+    StorePilot store_;
+    BagPilot bag_;
+    Visit visit_ = Visit::ToStore;
+    double visitAt_ = 0;
+    double storeUseAt_ = 0;
+    double pauseAt_ = 0;
+    int runs_ = 0;
+    bool leaving_ = false;
+    LeaveReason leaveReason_ = LeaveReason::Stay;
+    /// What the store showed last: the next pickaxe's price and the tax.
+    int goalPrice_ = 0;
+    float tax_ = 0;
+    /// False once Use in the bag did nothing with a potion: potions do not count then.
+    bool drinkWorks_ = true;
+    bool freshFloor_ = false;
+    int goldAtRunStart_ = 0;
+    double runStart_ = 0;
+    double swapAt_ = 0;
     bool inMine_ = false;
     bool summaryPrinted_ = false;
     double liftUseAt_ = 0;
@@ -120,7 +180,6 @@ private:
     double swingingFor_ = 0;
     int rockHealth_ = 0;
     bool winded_ = false;
-    bool gunInHand_ = false;
     bool exitSeen_ = false;
     double hitAt_ = 0;
     double hurtAt_ = -100;

@@ -10,7 +10,7 @@ std::string FloorLine(const FloorTally& t)
     return buf;
 }
 
-std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double seconds)
+std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double seconds, const char* why)
 {
     char buf[160];
     const char* floors = floorsDescended == 1 ? "floor" : "floors";
@@ -23,10 +23,30 @@ std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double secon
             std::snprintf(buf, sizeof buf, "the bot reached the bottom of the biome on floor %d (%d %s descended, %.1f s)",
                           floor, floorsDescended, floors, seconds);
             break;
+            case RunEnd::GaveUp:
+            std::snprintf(buf, sizeof buf, "the bot gave up the run on floor %d (%d %s descended, %.1f s): %s", floor,
+                          floorsDescended, floors, seconds, why);
+            break;
         case RunEnd::TimeUp:
             std::snprintf(buf, sizeof buf, "the bot was on floor %d when time ran out (%d %s descended, %.1f s)", floor,
                           floorsDescended, floors, seconds);
             break;
     }
+    return buf;
+}
+
+std::string ArrivalLine(int gold, int galactic, int pickedUp)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "the bot is back at the base with %d gold and %d galactic coins (%d gold picked up)",
+                  gold, galactic, pickedUp);
+    return buf;
+}
+
+std::string StopLine(int gold, int galactic, int runs, double seconds)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "the bot stops at the base with %d gold and %d galactic coins after %d %s (%.1f s)",
+                  gold, galactic, runs, runs == 1 ? "run" : "runs", seconds);
     return buf;
 }

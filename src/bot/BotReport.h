@@ -1,5 +1,6 @@
 #pragma once
-// The lines the bot prints: one per floor left behind and one when the run ends.
+// The lines the bot prints: one per floor left behind, one when a run ends, one when it is back at
+// the base and one when it stops there.
 #include <string>
 
 struct FloorTally {
@@ -13,7 +14,12 @@ struct FloorTally {
 /// "floor N: S s, rocks R, enemies E, health H" (seconds with one decimal).
 std::string FloorLine(const FloorTally& tally);
 /// How a run ended.
-enum class RunEnd { TimeUp, Died, Bottom };
-/// The end of a run: "the bot died on floor N", where the time ran out, or the floor whose ladder
-/// leads no further down.
-std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double seconds);
+enum class RunEnd { TimeUp, Died, Bottom, GaveUp };
+/// The end of a run: "the bot died on floor N", where the time ran out, the floor whose ladder
+/// leads no further down, or the floor where the run was given up and why ("the bot gave up the
+/// run on floor N (D floors descended, S s): health low, no potion"). Seconds are the run's own.
+std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double seconds, const char* why = "");
+/// "the bot is back at the base with G gold and C galactic coins (P gold picked up)".
+std::string ArrivalLine(int gold, int galactic, int pickedUp);
+/// "the bot stops at the base with G gold and C galactic coins after R runs (S s)", S the game's time.
+std::string StopLine(int gold, int galactic, int runs, double seconds);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bot/BotPad.h"
+#include "bot/FocusRoute.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 
@@ -12,7 +13,9 @@ namespace {
 /// Seconds between two taps.
 constexpr double kTapGap = 0.12;
 
-bool Centre(const uv::Component& widget, uv::Vec2& out)
+}  // namespace
+
+bool MenuPilot::Centre(const uv::Component& widget, uv::Vec2& out)
 {
     const auto* rect = widget.GetObject().GetComponent<uv::RectTransform>();
     if (rect == nullptr) return false;
@@ -21,7 +24,6 @@ bool Centre(const uv::Component& widget, uv::Vec2& out)
     out = ((*corners)[0] + (*corners)[2]) * 0.5f;
     return true;
 }
-}  // namespace
 
 std::vector<SeenButton> MenuPilot::Buttons(uv::World& world)
 {
@@ -51,25 +53,74 @@ const SeenButton* MenuPilot::Find(const std::vector<SeenButton>& buttons, const 
 
 bool MenuPilot::Press(uv::World& world, BotPad& pad, const SeenButton& target, double now)
 {
+    return target.button != nullptr && Press(world, pad, *target.button, now);
+}
+
+bool MenuPilot::Press(uv::World& world, BotPad& pad, const uv::Selectable& target, double now)
+{
+    if (now < nextAt_) return false;
+    if (!Focus(world, pad, target, now)) return false;
+    return Tap(world, pad, GamepadButton::South, now);
+}
+
+bool MenuPilot::Tap(uv::World& world, BotPad& pad, GamepadButton button, double now)
+{
     if (now < nextAt_) return false;
     nextAt_ = now + kTapGap;
+    pad.Tap(world, button);
+    return true;
+}
+
+bool MenuPilot::Focus(uv::World& world, BotPad& pad, const uv::Selectable& target, double now)
+{
     const uv::Selectable* focused = uv::ui::Focused(world);
-    if (focused == target.button) {
-        pad.Tap(world, GamepadButton::South);
-        return true;
-    }
+    if (focused == &target) return true;
+    if (now < nextAt_) return false;
     uv::Vec2 from;
-    if (focused == nullptr || !Centre(*focused, from)) {
+    uv::Vec2 to;
+    if (focused == nullptr || !Centre(*focused, from) || !Centre(target, to)) {
         // No focus shown yet: any direction brings it up on the canvas.
-        pad.Tap(world, GamepadButton::DpadDown);
+        Tap(world, pad, GamepadButton::DpadDown, now);
         return false;
     }
     // Screen y grows downwards.
-    const uv::Vec2 d = target.centre - from;
+    const uv::Vec2 d = to - from;
     if (std::fabs(d.x) > std::fabs(d.y)) {
-        pad.Tap(world, d.x > 0 ? GamepadButton::DpadRight : GamepadButton::DpadLeft);
+        Tap(world, pad, d.x > 0 ? GamepadButton::DpadRight : GamepadButton::DpadLeft, now);
     } else {
-        pad.Tap(world, d.y > 0 ? GamepadButton::DpadDown : GamepadButton::DpadUp);
+        Tap(world, pad, d.y > 0 ? GamepadButton::DpadDown : GamepadButton::DpadUp, now);
     }
+    return false;
+}
+
+bool MenuPilot::Route(uv::World& world, BotPad& pad, const std::vector<uv::Selectable*>& widgets,
+                      const uv::Selectable& target, double now, bool& stuck)
+{
+    stuck = false;
+    const uv::Selectable* focused = uv::ui::Focused(world);
+    if (focused == &target) return true;
+    if (now < nextAt_) return false;
+    std::vector<uv::Vec2> centres;
+    size_t from = widgets.size();
+    size_t to = widgets.size();
+    for (const uv::Selectable* w : widgets) {
+        uv::Vec2 c;
+        if (w == nullptr || !Centre(*w, c)) continue;
+        if (w == focused) from = centres.size();
+        if (w == &target) to = centres.size();
+        centres.push_back(c);
+    }
+    if (from >= centres.size() || to >= centres.size()) {
+        stuck = true;
+        return false;
+    }
+    const auto step = FirstFocusStep(centres, from, to);
+    if (!step) {
+        stuck = true;
+        return false;
+    }
+    static constexpr GamepadButton kPress[] = {GamepadButton::DpadLeft, GamepadButton::DpadRight, GamepadButton::DpadUp,
+                                               GamepadButton::DpadDown};
+    Tap(world, pad, kPress[static_cast<int>(*step)], now);
     return false;
 }

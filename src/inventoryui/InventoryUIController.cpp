@@ -219,5 +219,7 @@ void InventoryUIController::FollowFocus()
         focusSeen_ = true;
         return;
     }
-    if (!isDrag_) SetActiveItem(focused->ActItem());
+    // In the store the current item is the one chosen with Submit: the way from an offer to Buy
+    // passes over other slots, which must not take its place.
+    if (!isDrag_ && !isStore) SetActiveItem(focused->ActItem());
 }

@@ -62,6 +62,9 @@ void PlayerMovement::AddHandlers()
 
 void PlayerMovement::OnExitState()
 {
+    // The walk and idle variations outlive the state: stopped here, so that none is left holding
+    // this state's flags when it is entered again (a second would start) or replaced after mining.
+    StopRoutines();
     canIdleChange = true;
     canWalkChange = true;
     handlers_.Clear();

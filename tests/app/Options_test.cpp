@@ -34,6 +34,7 @@ TEST(Options, BadArgumentsSayWhatIsWrong)
                           Case{{"--scene", "--headless"}, "--scene needs a scene name"},
                           Case{{"--seed", "-3"}, "--seed needs a whole number"},
                           Case{{"--fly"}, "unknown argument '--fly'"},
+                          Case{{"--bot-stop", "floors=3"}, "--bot-stop: the bot's stop rule is runs=N or pickaxe=T"},
                           Case{{"--frames", "3", "--seconds", "1"}, "not both"}}) {
         ParseResult r = ParseOptions(c.args);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;

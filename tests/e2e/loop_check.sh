@@ -1,11 +1,12 @@
 #!/bin/sh
 # The whole game loop as the autoplay bot plays it from the start scene, through the main menu,
-# the base and the lift into the first biome, and back at the base after its run:
-#   1. a new game in an empty data folder, twice from the same seed: the runs print the same lines,
-#      go down at least two floors, end back at the base, and leave a save with the six keys and
-#      no resumable run;
-#   2. a second start in the same folder continues the saved game (its coins grow from the saved
-#      ones);
+# the base, the store and the lift into the first biome, and back at the base after each run:
+#   1. a new game in an empty data folder, twice from the same seed, two runs each: the games print
+#      the same lines, go down at least two floors, end a run by a death, at the bottom or given up,
+#      come back to the base after both runs (ore sold at the store after one) and stop there,
+#      leaving a save with the six keys, no resumable run and the gold the bot stopped with;
+#   2. a second start in the same folder continues the saved game (its first store visit starts
+#      from the saved coins);
 #   3. a run left in the middle of a floor (the end of a headless run, then SIGTERM) is offered for
 #      resume on the next start and restored as the save file says.
 # usage: loop_check.sh UNDERVEIN SAVETOOL SEED
@@ -28,26 +29,29 @@ save() { "$savetool" show "$1/Data/Undervein.savefile"; }
 field() { save "$1" | sed -n "/^$2 =/,/^[A-Za-z]* =/p" | sed -n "s/^ *\"$3\": *\([-0-9.a-z]*\),\{0,1\}$/\1/p" | head -1; }
 
 # 1. A new game, twice.
-play new1 "$out/a" --seconds 600
-play new2 "$out/b" --seconds 600
+play new1 "$out/a" --seconds 900 --bot-stop runs=2
+play new2 "$out/b" --seconds 900 --bot-stop runs=2
 cat "$out/new1.txt"
-cmp -s "$out/new1.txt" "$out/new2.txt" || { diff "$out/new1.txt" "$out/new2.txt"; fail "the second run printed other lines"; }
+cmp -s "$out/new1.txt" "$out/new2.txt" || { diff "$out/new1.txt" "$out/new2.txt"; fail "the second game printed other lines"; }
 floors=$(grep -c '^floor [0-9]*: ' "$out/new1.txt")
 [ "$floors" -ge 2 ] || fail "the bot went down $floors floors, fewer than 2"
-grep -q '^the bot \(died\|reached the bottom\)' "$out/new1.txt" || fail "the run did not end by a death or at the bottom"
-tail -1 "$out/new1.txt" | grep -q '^the bot is back at the base' || fail "the bot is not back at the base"
+grep -q '^the bot \(died\|reached the bottom\|gave up the run\)' "$out/new1.txt" ||
+    fail "no run ended by a death, at the bottom or given up"
+[ "$(grep -c '^the bot is back at the base' "$out/new1.txt")" -eq 2 ] || fail "the bot did not come back to the base after both runs"
+grep -q '^store: sold [1-9][0-9]* ore for [0-9]* gold' "$out/new1.txt" || fail "no ore was sold after a run"
+tail -1 "$out/new1.txt" | grep -q '^the bot stops at the base' || fail "the bot did not stop at the base"
 keys=$(save "$out/a" | sed -n 's/^\([A-Za-z]*\) =$/\1/p' | tr '\n' ' ')
 [ "$keys" = "SessionData LevelProgress PlayerInventory Unlocked MineState Secrets " ] || fail "the save holds the keys: $keys"
 [ "$(field "$out/a" MineState UseMineProgress)" = false ] || fail "the finished run is still marked resumable"
 gold1=$(field "$out/a" SessionData GoldCoins)
-grep -q "back at the base with $gold1 gold" "$out/new1.txt" || fail "the save's gold $gold1 is not what the bot came back with"
+tail -1 "$out/new1.txt" | grep -q "stops at the base with $gold1 gold" || fail "the save's gold $gold1 is not what the bot stopped with"
 
-# 2. Continue from that save.
-play again "$out/a" --seconds 600
+# 2. Continue from that save: the first store visit starts from the saved gold.
+play again "$out/a" --seconds 600 --bot-stop runs=1
 grep -q '^Game data loaded' "$out/again.err" || fail "the second start did not load the save"
-tail -1 "$out/again.txt" | grep -q '^the bot is back at the base' || fail "the continued game did not end at the base"
-gold2=$(field "$out/a" SessionData GoldCoins)
-[ "$gold2" -ge "$gold1" ] || fail "the continued game lost coins: $gold1 then $gold2"
+grep -m1 '^store: ' "$out/again.txt" | grep -q "(gold $gold1 -> " ||
+    fail "the continued game's first store visit did not start from the saved $gold1 gold: $(grep -m1 '^store: ' "$out/again.txt")"
+tail -1 "$out/again.txt" | grep -q '^the bot stops at the base' || fail "the continued game did not end at the base"
 echo "continued: $(tail -1 "$out/again.txt")"
 
 # resumed NAME DATA: the next start resumes the run exactly as the save file holds it.

@@ -170,6 +170,26 @@ TEST_F(PlayerMovementTest, ReleasingTheStickStopsAndStartsAnIdleVariationNextFra
     EXPECT_TRUE(state->canWalkChange);  // the walk variation was stopped
 }
 
+TEST_F(PlayerMovementTest, LeavingMidVariationLeavesNoVariationRunningForTheStateToComeBackTo)
+{
+    // Walking, out to another state and back, again and again: each return starts a new walk
+    // variation, and the one of the last visit must be gone (it would write the flags of a state
+    // object that mining replaces and frees).
+    auto* state = pc->_playerMovementState.get();
+    uv::input::InjectStick(*world, GamepadStick::Left, {1, 0});
+    Frames(3);
+    ASSERT_TRUE(static_cast<bool>(state->walk));
+    const size_t running = world->Routines().Count();
+    for (int visit = 0; visit < 3; ++visit) {
+        pc->ActState(pc->_PauseState.get());
+        Frames(1);
+        EXPECT_FALSE(world->Routines().IsRunning(state->walk)) << "visit " << visit;
+        pc->EnterMovementState();
+        Frames(2);
+    }
+    EXPECT_EQ(world->Routines().Count(), running) << "one walk variation, not one per visit";
+}
+
 TEST_F(PlayerMovementTest, FacingFollowsTheHorizontalDirection)
 {
     struct Case {

@@ -254,4 +254,34 @@ TEST(StoreAmount, TheAmountButtonsWrapAtBothEnds)
     EXPECT_EQ(store.AmountToTrade, 2);
 }
 
+TEST_F(StoreTest, WithThePadTheOfferChosenStaysChosenWhileTheFocusPassesOtherOffersToBuy)
+{
+    const auto potion = LoadItem("consumables/HealthPotion");  // 40 gold
+    const auto tonic = LoadItem("consumables/StaminaTonic");
+    Open();
+    Click("Panel/Tabs/BuyTab");
+    Offer(0, potion, 3);
+    Offer(1, tonic, 3);
+    store->UpdateSlots();
+    pm->GoldCoins = 100;
+    auto* first = canvas->Find("Panel/Buy/Grid/Slot0")->GetComponent<uv::Selectable>();
+    ASSERT_TRUE(uv::ui::SetFocus(*world, first));
+    Frames(1);
+    uv::ui::Submit(*world);
+    Frames(1);
+    ASSERT_EQ(store->ActItem()->item.get(), potion.get());
+    // Right passes over the tonic on the way to the panel; the potion stays the current item.
+    uv::ui::Navigate(*world, uv::ui::MoveDirection::Right);
+    Frames(2);
+    ASSERT_EQ(uv::ui::Focused(*world), canvas->Find("Panel/Buy/Grid/Slot1")->GetComponent<uv::Selectable>());
+    EXPECT_EQ(store->ActItem()->item.get(), potion.get()) << "the focus alone chooses nothing in the store";
+    auto* buy = canvas->Find("Panel/Item/BuyButton")->GetComponent<uv::Selectable>();
+    ASSERT_TRUE(uv::ui::SetFocus(*world, buy));
+    Frames(1);
+    uv::ui::Submit(*world);
+    Frames(1);
+    EXPECT_EQ(pm->GoldCoins, 60);
+    EXPECT_EQ(BagUnits()[potion.get()], 1);
+}
+
 }  // namespace
