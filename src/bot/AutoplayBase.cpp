@@ -59,7 +59,8 @@ void AutoplayBot::StartRun(PlayerManager& pm)
     ++runs_;
     tally_ = FloorTally{};
     alive_.clear();
-    foe_ = ignored_ = nullptr;
+    foe_ = nullptr;
+    ignored_.clear();
     descended_ = 0;
     summaryPrinted_ = false;
     end_ = RunEnd::TimeUp;

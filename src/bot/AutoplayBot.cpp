@@ -11,6 +11,7 @@
 #include "platform/tilemap/tilemap.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
+#include "player/PlayerUltiController.h"
 #include "vocabulary/IEnemyEntity.h"
 #include "world/BiomeManager.h"
 #include "world/LiftTrigger.h"
@@ -84,6 +85,7 @@ void AutoplayBot::Track(const FloorView& view, int floor, int health)
         exitSeen_ = false;
         refusedUses_ = 0;
         alive_.clear();
+        ignored_.clear();
         target_ = {};
         corners_.clear();
         pathAt_ = -1;
@@ -150,6 +152,7 @@ void AutoplayBot::Update()
         return;
     }
     if (RunChoices(*pm)) return;
+    if (UseUlti(*pm, player, view)) return;
     if (const SeenEnemy* foe = Foe(player, view)) {
         Fight(*pm, player, *foe);
         return;
@@ -168,16 +171,56 @@ void AutoplayBot::Update()
     Mine(player, view);
 }
 
+bool AutoplayBot::UseUlti(PlayerManager& pm, uv::Vec2 player, const FloorView& view)
+{
+    const auto* controller = pm.GetComponent<PlayerUltiController>();
+    if (controller == nullptr) return false;
+    if (ultiAsked_ && !controller->IsReady()) {
+        // It started (the button empties as it runs).
+        ultiAsked_ = false;
+        Print("ability: " + ultiName_ + " on floor " + std::to_string(tally_.floor));
+        return false;
+    }
+    const bool wanted = ulti.Use(ulti.Near(player, view.enemies), controller->IsReady());
+    if (!wanted || (ultiAsked_ && Now() - ultiAskedAt_ > 2)) {
+        // The crowd went, or the ability does not start: back to fighting (asked anew later).
+        if (!wanted) ultiAsked_ = false;
+        return false;
+    }
+    uv::World& world = GetObject().GetWorld();
+    if (!ultiAsked_) {
+        ultiAsked_ = true;
+        ultiAskedAt_ = Now();
+        ultiPulledAt_ = -1;
+        ultiName_ = controller->ActUlti->Name;
+    }
+    // The trigger counts only while the player walks or stands: the attack buttons are let go and
+    // the trigger pulled again every few frames until the ability starts.
+    pad_.Hold(world, GamepadButton::South, false);
+    pad_.Hold(world, GamepadButton::West, false);
+    pad_.Stick(world, {});
+    if (Now() - ultiPulledAt_ >= 0.25) {
+        pad_.TapRightTrigger(world);
+        ultiPulledAt_ = Now();
+    }
+    return true;
+}
+
 const SeenEnemy* AutoplayBot::Foe(uv::Vec2 player, const FloorView& view)
 {
     // The nearest living enemy within reach is fought first; after a hit, the reach is longer. One
     // fought for long without an end (out of the line of fire, or not minding the player) is left
-    // alone for a while unless it hurts.
+    // alone for a while unless it hurts; each such enemy is remembered, so that a few of them
+    // out of reach of its bullets do not keep it turning from one to the next.
     const bool hurt = Now() - hurtAt_ < 3;
+    std::erase_if(ignored_, [&](const Ignored& i) { return Now() >= i.until; });
+    auto ignored = [&](const IEnemyEntity* e) {
+        return std::any_of(ignored_.begin(), ignored_.end(), [&](const Ignored& i) { return i.enemy == e; });
+    };
     const SeenEnemy* foe = nullptr;
     float foeDistance = hurt ? hurtFightRange : fightRange;
     for (const SeenEnemy& e : view.enemies) {
-        if (!hurt && e.enemy == ignored_ && Now() < ignoreUntil_) continue;
+        if (!hurt && ignored(e.enemy)) continue;
         const float d = (e.position - player).Length();
         if (d < foeDistance) {
             foeDistance = d;
@@ -188,8 +231,7 @@ const SeenEnemy* AutoplayBot::Foe(uv::Vec2 player, const FloorView& view)
         foe_ = foe != nullptr ? foe->enemy : nullptr;
         foeSince_ = Now();
     } else if (!hurt && Now() - foeSince_ > giveUpFight) {
-        ignored_ = foe_;
-        ignoreUntil_ = Now() + 10;
+        ignored_.push_back({foe_, Now() + 10});
         foe_ = nullptr;
         return nullptr;
     }

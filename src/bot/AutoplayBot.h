@@ -18,7 +18,8 @@
 // when hurt and on new floors, and once the ladder shows walks into its exit and presses Use. A
 // target that shows no progress for a few seconds is given up for another. It prints one line per
 // floor, a summary when each run ends, a line once it is back at the base, one per store visit and
-// bag job, and one when it stops.
+// bag job, one per use of its ability, and one when it stops.
+// With enemies crowding it and its ability ready, it pulls the right trigger (UltiChoice).
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "bot/RunPlan.h"
 #include "bot/StopRule.h"
 #include "bot/StorePilot.h"
+#include "bot/UltiChoice.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -59,6 +61,8 @@ public:
     int healBelow = 4;
     /// Floors gone down in one run before it is given up (0: no limit).
     int floorsPerRun = 6;
+    /// When the ability is used: enemies that crowd the player (UltiChoice).
+    UltiChoice ulti;
     /// When the bot stops at the base and ends the game (no rule: it plays until the time ends).
     StopRule stop;
 
@@ -75,6 +79,8 @@ public:
         v("lowHealth", lowHealth);
         v("healBelow", healBelow);
         v("floorsPerRun", floorsPerRun);
+        v("ultiRange", ulti.radius);
+        v("ultiCrowd", ulti.crowd);
     }
 
     /// Prints the summary of the run under way, or the line of the stop at the base (once): called
@@ -117,6 +123,9 @@ private:
     void Summary();
     /// Notes a floor change and what broke or died since the last frame.
     void Track(const FloorView& view, int floor, int health);
+    /// The ability when enemies crowd the player: the right trigger, pulled again until the
+    /// ability starts ("ability: NAME on floor N" once it does). True while it is about that.
+    bool UseUlti(PlayerManager& pm, uv::Vec2 player, const FloorView& view);
     const SeenEnemy* Foe(uv::Vec2 player, const FloorView& view);
     void Fight(PlayerManager& pm, uv::Vec2 player, const SeenEnemy& enemy);
     /// No wall and no rock seen between the player and the enemy.
@@ -171,8 +180,12 @@ private:
     std::vector<IEnemyEntity*> alive_;
     IEnemyEntity* foe_ = nullptr;
     double foeSince_ = 0;
-    IEnemyEntity* ignored_ = nullptr;
-    double ignoreUntil_ = 0;
+    /// Enemies left alone after a long fight without an end, and until when.
+    struct Ignored {
+        const IEnemyEntity* enemy;
+        double until;
+    };
+    std::vector<Ignored> ignored_;
     double floorStart_ = 0;
     double progressAt_ = 0;
     float bestDistance_ = 0;
@@ -192,6 +205,11 @@ private:
     double sidestepUntil_ = 0;
     float sidestepSide_ = 1;
     double nextUse_ = 0;
+    /// The ability asked for and not seen starting yet: since when, the last pull, its name.
+    bool ultiAsked_ = false;
+    double ultiAskedAt_ = 0;
+    double ultiPulledAt_ = 0;
+    std::string ultiName_;
     double sampleAt_ = 0;
     uv::Vec2 pathGoal_;
     std::vector<uv::Vec2> corners_;

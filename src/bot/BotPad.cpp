@@ -27,6 +27,13 @@ void BotPad::Tap(uv::World& world, GamepadButton button)
     tapped_[Index(button)] = true;
 }
 
+void BotPad::TapRightTrigger(uv::World& world)
+{
+    if (trigger_) return;
+    trigger_ = true;
+    uv::input::InjectTrigger(world, uv::input::GamepadTrigger::Right, 1, kPad);
+}
+
 void BotPad::Stick(uv::World& world, uv::Vec2 value)
 {
     if (value == stick_) return;
@@ -39,10 +46,15 @@ void BotPad::Frame(uv::World& world)
     for (int i = 0; i < kButtons; ++i) {
         if (tapped_[i]) Hold(world, static_cast<GamepadButton>(i), false);
     }
+    if (trigger_) {
+        trigger_ = false;
+        uv::input::InjectTrigger(world, uv::input::GamepadTrigger::Right, 0, kPad);
+    }
 }
 
 void BotPad::Release(uv::World& world)
 {
+    Frame(world);
     for (int i = 0; i < kButtons; ++i) Hold(world, static_cast<GamepadButton>(i), false);
     Stick(world, {});
 }

@@ -357,13 +357,18 @@ void PlayerManager::WearChosenLooks()
 {
     const PlayerUnlocks* unlocks = PlayerUnlocks::current();
     if (unlocks == nullptr) return;
-    if (unlocks->EquippedSkin && unlocks->EquippedSkin.get() != ActSkin.get()) ChangeSkin(unlocks->EquippedSkin);
-    if (unlocks->EquippedPet && !_actPet) ActPet(unlocks->EquippedPet);
-    if (unlocks->EquippedUlt) {
-        if (IUltiController* ulti = UltiController(); ulti != nullptr && ulti->EquippedUlti() != unlocks->EquippedUlt.get()) {
-            ulti->ChangeUlti(unlocks->EquippedUlt);
+    // Copied first: putting on the skin or the pet records everything the player wears, which
+    // would write the template's ability over the chosen one before it is put on.
+    const uv::AssetRef<CharacterSkin> skin = unlocks->EquippedSkin;
+    const uv::AssetRef<PlayerPets> pet = unlocks->EquippedPet;
+    const uv::AssetRef<Ulti> ability = unlocks->EquippedUlt;
+    if (ability) {
+        if (IUltiController* ulti = UltiController(); ulti != nullptr && ulti->EquippedUlti() != ability.get()) {
+            ulti->ChangeUlti(ability);
         }
     }
+    if (skin && skin.get() != ActSkin.get()) ChangeSkin(skin);
+    if (pet && !_actPet) ActPet(pet);
 }
 
 void PlayerManager::RememberChoices() const

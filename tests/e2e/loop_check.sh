@@ -4,7 +4,8 @@
 #   1. a new game in an empty data folder, twice from the same seed, two runs each: the games print
 #      the same lines, go down at least two floors, end a run by a death, at the bottom or given up,
 #      come back to the base after both runs (ore sold at the store after one) and stop there,
-#      leaving a save with the six keys, no resumable run and the gold the bot stopped with;
+#      leaving a save with the six keys, no resumable run and the gold the bot stopped with; the bot
+#      uses its ability at least once when enemies crowd it;
 #   2. a second start in the same folder continues the saved game (its first store visit starts
 #      from the saved coins);
 #   3. a run left in the middle of a floor (the end of a headless run, then SIGTERM) is offered for
@@ -39,6 +40,7 @@ grep -q '^the bot \(died\|reached the bottom\|gave up the run\)' "$out/new1.txt"
     fail "no run ended by a death, at the bottom or given up"
 [ "$(grep -c '^the bot is back at the base' "$out/new1.txt")" -eq 2 ] || fail "the bot did not come back to the base after both runs"
 grep -q '^store: sold [1-9][0-9]* ore for [0-9]* gold' "$out/new1.txt" || fail "no ore was sold after a run"
+grep -q '^ability: Ulti_[A-Za-z]*_Name on floor [0-9]*$' "$out/new1.txt" || fail "the bot never used its ability among enemies"
 tail -1 "$out/new1.txt" | grep -q '^the bot stops at the base' || fail "the bot did not stop at the base"
 keys=$(save "$out/a" | sed -n 's/^\([A-Za-z]*\) =$/\1/p' | tr '\n' ' ')
 [ "$keys" = "SessionData LevelProgress PlayerInventory Unlocked MineState Secrets " ] || fail "the save holds the keys: $keys"
