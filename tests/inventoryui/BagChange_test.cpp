@@ -76,10 +76,10 @@ const std::vector<LookCase>& Cases()
         {"Skin", &InventoryUIController::PlayerSkin, 0,
          [](PlayerManager& pm, PlayerUnlocks& u) {
              const uv::AssetRef<CharacterSkin> miner{uv::resources::Load<CharacterSkin>("data/items/skins/Miner")};
-             const uv::AssetRef<CharacterSkin> prospector{uv::resources::Load<CharacterSkin>("data/items/skins/Prospector")};
+             const uv::AssetRef<CharacterSkin> surveyor{uv::resources::Load<CharacterSkin>("data/items/skins/Surveyor")};
              pm.ChangeSkin(miner);
-             u.AddSkin(prospector);
-             return std::vector<const void*>{miner.get(), prospector.get()};
+             u.AddSkin(surveyor);
+             return std::vector<const void*>{miner.get(), surveyor.get()};
          },
          [](const PlayerManager& pm) -> const void* { return pm.ActSkin.get(); },
          [](const void* r) { return As<CharacterSkin>(r)->Name; },

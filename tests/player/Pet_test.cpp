@@ -86,14 +86,14 @@ TEST_F(PetTest, ThePetObjectFollowsTheEquippedPet)
     EXPECT_EQ(pm->MaxPlayerStamina, stamina);
 }
 
-// The prospector's three idles: over many idle changes "Character_Idle_0", 1 and 2 all play, and
+// The surveyor's three idles: over many idle changes "Character_Idle_0", 1 and 2 all play, and
 // never a fourth; the skin's animation set is the player's once it is put on.
 TEST_F(PetTest, ASkinWithThreeIdlesPlaysEachAndNoFourth)
 {
-    const auto prospector = uv::resources::Load<CharacterSkin>("data/items/skins/Prospector");
-    pm->ChangeSkin(uv::AssetRef<CharacterSkin>{prospector});
-    ASSERT_EQ(prospector->IdleVariations, 3);
-    EXPECT_EQ(pc->PlayerAnim->GetAnimationSet(), prospector->Animations.get());
+    const auto surveyor = uv::resources::Load<CharacterSkin>("data/items/skins/Surveyor");
+    pm->ChangeSkin(uv::AssetRef<CharacterSkin>{surveyor});
+    ASSERT_EQ(surveyor->IdleVariations, 3);
+    EXPECT_EQ(pc->PlayerAnim->GetAnimationSet(), surveyor->Animations.get());
     pc->EnterMovementState();
     std::set<std::string> idles;
     for (int i = 0; i < 60 * 60; ++i) {

@@ -12,7 +12,7 @@
 TEST_F(PlayerTest, ANewPlayerWearsTheChosenSkinPetAndAbility)
 {
     auto* unlocks = Spawn("templates/items/PlayerUnlocks")->GetComponent<PlayerUnlocks>();
-    const uv::AssetRef<CharacterSkin> skin{uv::resources::Load<CharacterSkin>("data/items/skins/Prospector")};
+    const uv::AssetRef<CharacterSkin> skin{uv::resources::Load<CharacterSkin>("data/items/skins/Surveyor")};
     const uv::AssetRef<PlayerPets> pet{uv::resources::Load<PlayerPets>("data/items/pets/Firefly")};
     const uv::AssetRef<Ulti> ability{uv::resources::Load<Ulti>("data/items/ultis/StoneSkin")};
     unlocks->AddSkin(skin);

@@ -10,7 +10,7 @@ unit.
                                   fuse lit, the blast ring, the acid pool
                           row 1: relics: a skin (a coat), a pet (a paw), an ability (a star)
   pets.png       64 x 32  rows: the mole, the firefly; columns: idle 1, idle 2, moving 1, moving 2
-  prospector.png 64 x 112 the miner's sheet (player.png) in the prospector's colours (red helmet,
+  surveyor.png 64 x 112 the miner's sheet (player.png) in the surveyor's colours (red helmet,
                           green tunic), with row 6: a third idle pose (the lamp held up)
 """
 import math
@@ -125,7 +125,7 @@ def pets():
     return img
 
 
-def prospector():
+def surveyor():
     base = player()
     img = Image(64, 112)
     helmet, tunic, tunic_dark = (224, 176, 48, 255), (60, 120, 178, 255), (44, 92, 140, 255)
@@ -148,4 +148,4 @@ def prospector():
 
 
 if __name__ == "__main__":
-    write_sheets(__doc__, (("ulti.png", ulti), ("pets.png", pets), ("prospector.png", prospector)))
+    write_sheets(__doc__, (("ulti.png", ulti), ("pets.png", pets), ("surveyor.png", surveyor)))
