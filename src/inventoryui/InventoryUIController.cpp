@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "player/HeartRow.h"
 #include "input/InputManager.h"
 #include "items/InventoryManager.h"
 #include "platform/core/log.h"
@@ -35,37 +36,6 @@ std::vector<InventorySlot*> Live(const std::vector<uv::Ref<InventorySlot>>& refs
     return out;
 }
 
-// Children of a row that are not on their way out (a destroyed heart stays a child until the end of
-// the frame, and counting it would leave the row short after a second change in the same frame).
-std::vector<uv::Object*> LiveChildren(uv::Object& row)
-{
-    std::vector<uv::Object*> out;
-    for (size_t i = 0; i < row.Children().size(); ++i) {
-        uv::Object* child = row.Child(i);
-        if (child != nullptr && !child->IsDestroying()) out.push_back(child);
-    }
-    return out;
-}
-
-void FitRow(uv::RectTransform* row, const uv::TemplateRef& heart, int hearts, float width)
-{
-    if (row == nullptr) return;
-    uv::Object& object = row->GetObject();
-    std::vector<uv::Object*> children = LiveChildren(object);
-    for (int n = static_cast<int>(children.size()); n < hearts; ++n) {
-        if (!heart) {
-            uv::log::Warn("InventoryUIController: no heart template for the row '" + object.Name() + "'");
-            break;
-        }
-        uv::SpawnOptions options;
-        options.parent = &object;
-        uv::Spawn(heart, options);
-    }
-    for (int n = static_cast<int>(children.size()) - 1; n >= hearts; --n) {
-        object.GetWorld().Destroy(children[static_cast<size_t>(n)]);
-    }
-    row->sizeDelta.x = static_cast<float>(hearts) * width;
-}
 
 }  // namespace
 
@@ -177,8 +147,8 @@ void InventoryUIController::ShowCoins()
 void InventoryUIController::SetHealth(int32_t health, int32_t maxHealth)
 {
     const int hearts = std::max(maxHealth / 2, 0);
-    FitRow(HealthParent.Get(), HeartPrefab, hearts, HeartWidth);
-    FitRow(EmptyHealthParent.Get(), EmptyHeartPrefab, hearts, HeartWidth);
+    FitHeartRow(HealthParent.Get(), HeartPrefab, hearts, HeartWidth);
+    FitHeartRow(EmptyHealthParent.Get(), EmptyHeartPrefab, hearts, HeartWidth);
     if (uv::Image* mask = HealthMask.Get()) {
         mask->SetFillAmount(maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 0.0f);
     }

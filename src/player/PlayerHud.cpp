@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "player/HeartRow.h"
 #include "flow/ScriptsTools.h"
 #include "items/RangeWeapon.h"
 #include "platform/content/registry.h"
@@ -70,33 +71,6 @@ uv::Routine CatchUp(uv::Ref<uv::Image> bar, uv::Ref<uv::Image> delayed, float st
     }
 }
 
-// Children of a row that are not on their way out (removal is applied at the end of the frame).
-std::vector<uv::Object*> LiveChildren(uv::Object& row)
-{
-    std::vector<uv::Object*> out;
-    for (size_t i = 0; i < row.Children().size(); ++i) {
-        uv::Object* child = row.Child(i);
-        if (child != nullptr && !child->IsDestroying()) out.push_back(child);
-    }
-    return out;
-}
-
-void FitRow(uv::RectTransform* row, const uv::TemplateRef& heart, int hearts)
-{
-    if (row == nullptr) return;
-    uv::Object& object = row->GetObject();
-    std::vector<uv::Object*> children = LiveChildren(object);
-    for (int n = static_cast<int>(children.size()); n < hearts; ++n) {
-        if (!heart) break;
-        uv::SpawnOptions options;
-        options.parent = &object;
-        uv::Spawn(heart, options);
-    }
-    for (int n = static_cast<int>(children.size()) - 1; n >= hearts; --n) {
-        object.GetWorld().Destroy(children[static_cast<size_t>(n)]);
-    }
-    row->sizeDelta.x = static_cast<float>(hearts) * 50.0f;
-}
 }  // namespace
 
 uv::Routine PlayerHud::SetDelayHealthBar()
@@ -112,9 +86,10 @@ uv::Routine PlayerHud::SetDelayStaminaBar()
 void PlayerHud::UpdateHearthContainers(int32_t health, int32_t maxHealth)
 {
     const int hearts = std::max(maxHealth / 2, 0);
-    FitRow(HealthParent.Get(), HearthPrefab, hearts);
-    FitRow(DelayHealthParent.Get(), DelayHearthPrefab, hearts);
-    FitRow(EmptyHealthParent.Get(), EmptyHearthPrefab, hearts);
+    // Each heart of the HUD takes 50 canvas units.
+    FitHeartRow(HealthParent.Get(), HearthPrefab, hearts, 50.0f);
+    FitHeartRow(DelayHealthParent.Get(), DelayHearthPrefab, hearts, 50.0f);
+    FitHeartRow(EmptyHealthParent.Get(), EmptyHearthPrefab, hearts, 50.0f);
     UpdateHealthBar(health, maxHealth);
 }
 

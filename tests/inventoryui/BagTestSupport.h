@@ -20,6 +20,7 @@
 #include "platform/ui/ui.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
+#include "support/ui_pointer.h"
 #include "support/world_fixture.h"
 #include "world/ItemObject.h"
 
@@ -151,8 +152,7 @@ protected:
     /// A mouse click at the centre of `object`'s rectangle.
     void Click(const uv::Object& object)
     {
-        const auto corners = *object.GetComponent<uv::RectTransform>()->ScreenCorners();
-        const uv::Vec2 at = (corners[0] + corners[2]) * 0.5f;
+        const uv::Vec2 at = WidgetCentre(object);
         uv::ui::PointerDown(*world, uv::kMousePointerId, at);
         Frames(1);
         uv::ui::PointerUp(*world, uv::kMousePointerId, at);

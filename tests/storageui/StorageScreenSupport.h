@@ -16,6 +16,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "storageui/StorageController.h"
+#include "support/ui_pointer.h"
 #include "world/ItemObject.h"
 
 class StorageScreenTest : public BaseTest {
@@ -46,17 +47,7 @@ protected:
     }
 
     /// The centre of a widget in screen pixels.
-    static uv::Vec2 Centre(const uv::Object& o)
-    {
-        const auto* rect = o.GetComponent<uv::RectTransform>();
-        EXPECT_NE(rect, nullptr) << o.Name();
-        const auto corners = rect != nullptr ? rect->ScreenCorners() : std::nullopt;
-        EXPECT_TRUE(corners.has_value()) << o.Name();
-        if (!corners) return {};
-        uv::Vec2 sum;
-        for (const uv::Vec2& p : *corners) sum = sum + p;
-        return sum * 0.25f;
-    }
+    static uv::Vec2 Centre(const uv::Object& o) { return WidgetCentre(o); }
     uv::Object& Widget(const std::string& path)
     {
         uv::Object* o = canvas->Find(path);
@@ -77,17 +68,7 @@ protected:
     /// Presses over `from`, moves over a few points to `to` and lets go there.
     void PointerDrag(const InventorySlot& from, const InventorySlot& to)
     {
-        const uv::Vec2 a = Centre(from.GetObject());
-        const uv::Vec2 b = Centre(to.GetObject());
-        uv::ui::PointerMove(*world, uv::kMousePointerId, a);
-        uv::ui::PointerDown(*world, uv::kMousePointerId, a);
-        Frames(1);
-        for (int step = 1; step <= 4; ++step) {
-            uv::ui::PointerMove(*world, uv::kMousePointerId, a + (b - a) * (static_cast<float>(step) / 4.0f));
-            Frames(1);
-        }
-        uv::ui::PointerUp(*world, uv::kMousePointerId, b);
-        Frames(1);
+        MouseDrag(*world, Centre(from.GetObject()), Centre(to.GetObject()), kFrame);
     }
     /// The focus on `slot` and Submit, as Enter over it does.
     void SubmitOn(uv::Selectable& widget)

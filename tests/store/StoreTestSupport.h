@@ -19,6 +19,7 @@
 #include "player/PlayerManager.h"
 #include "store/StoreController.h"
 #include "store/StoreObject.h"
+#include "support/ui_pointer.h"
 #include "support/world_fixture.h"
 
 inline uv::AssetRef<Item> LoadItem(const std::string& name)
@@ -83,10 +84,7 @@ protected:
         uv::Object* o = canvas->Find(path);
         EXPECT_NE(o, nullptr) << path;
         if (o == nullptr) return {};
-        // The middle of the widget.
-        auto corners = o->GetComponent<uv::RectTransform>()->ScreenCorners();
-        EXPECT_TRUE(corners.has_value()) << path;
-        return corners ? ((*corners)[0] + (*corners)[2]) * 0.5f : uv::Vec2{};
+        return WidgetCentre(*o);
     }
     void Click(const std::string& path)
     {
@@ -97,20 +95,7 @@ protected:
         Frames(1);
     }
     /// A pointer drag from one widget to another, over a few frames as a mouse does it.
-    void Drag(const std::string& from, const std::string& to)
-    {
-        const uv::Vec2 a = ScreenOf(from);
-        const uv::Vec2 b = ScreenOf(to);
-        uv::ui::PointerMove(*world, uv::kMousePointerId, a);
-        uv::ui::PointerDown(*world, uv::kMousePointerId, a);
-        Frames(1);
-        for (int step = 1; step <= 4; ++step) {
-            uv::ui::PointerMove(*world, uv::kMousePointerId, a + (b - a) * (static_cast<float>(step) / 4.0f));
-            Frames(1);
-        }
-        uv::ui::PointerUp(*world, uv::kMousePointerId, b);
-        Frames(1);
-    }
+    void Drag(const std::string& from, const std::string& to) { MouseDrag(*world, ScreenOf(from), ScreenOf(to), kFrame); }
     std::string Text(const std::string& path) const
     {
         uv::Object* o = canvas->Find(path);
