@@ -169,6 +169,12 @@ std::string InventoryUIController::Summary(const Item& item, int32_t count)
 
 void InventoryUIController::SetActiveItem(const std::shared_ptr<InventoryItem>& entry)
 {
+    Describe(entry);
+    if (entry) StoreEvent.Invoke(entry);
+}
+
+void InventoryUIController::Describe(const std::shared_ptr<InventoryItem>& entry)
+{
     shownLook_ = -1;
     if (IsEmptySlot(entry)) {
         Show(InfoPanel, false);
@@ -177,7 +183,6 @@ void InventoryUIController::SetActiveItem(const std::shared_ptr<InventoryItem>& 
         actSkin = nullptr;
         if (uv::Object* tag = VelMovBuff.Get()) GetObject().GetWorld().Destroy(tag);
         VelMovBuff = {};
-        if (entry) StoreEvent.Invoke(entry);
         return;
     }
     actItem = entry->item;
@@ -187,7 +192,6 @@ void InventoryUIController::SetActiveItem(const std::shared_ptr<InventoryItem>& 
     actUlti = nullptr;
     SetText(LevelIcon, Stars.empty() ? "" : Stars[0]);
     SetDescPanel();
-    StoreEvent.Invoke(entry);
 }
 
 void InventoryUIController::SetActiveItem(const CharacterSkin* skin)

@@ -189,7 +189,7 @@ void InventoryUIController::FollowFocus()
         focusSeen_ = true;
         return;
     }
-    // In the store the current item is the one chosen with Submit: the way from an offer to Buy
-    // passes over other slots, which must not take its place.
-    if (!isDrag_ && !isStore) SetActiveItem(focused->ActItem());
+    // The focus only describes: choosing (StoreEvent) takes a click or Submit, so that in the store
+    // the way from an offer to Buy over other slots leaves the chosen one in place.
+    if (!isDrag_) Describe(focused->ActItem());
 }

@@ -227,9 +227,10 @@ public:
     /// did not happen shows the item in its slot again.
     void CloseDrag(bool moved) { moved ? FinishDrag() : GiveUp(); }
     // ---- the description panel (InventoryDescription.cpp) ----
-    /// Describes the entry (pointer down, Submit, the focus coming to its slot); an empty one
-    /// hides the panel.
+    /// Chooses the entry (pointer down, Submit): describes it and raises StoreEvent with it.
     void SetActiveItem(const std::shared_ptr<InventoryItem>& entry);
+    /// Describes the entry (also when the focus comes to its slot); an empty one hides the panel.
+    void Describe(const std::shared_ptr<InventoryItem>& entry);
     /// Describes the player's skin, then (ChangePanel) its pet and ability in turn.
     void SetActiveItem(const CharacterSkin* skin);
     /// The pictures' buttons: describes the skin (0), the pet (1) or the ability (2) and goes on
