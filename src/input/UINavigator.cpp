@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "input/InputMapping.h"
 #include "platform/core/world.h"
@@ -42,6 +43,7 @@ std::optional<MoveDirection> UINavigator::DirectionOf(uv::Vec2 value)
 void UINavigator::OnNavigate(const CallbackContext& context)
 {
     navigate_ = context.phase == uv::input::ActionPhase::Canceled ? uv::Vec2{} : context.ReadValue<uv::Vec2>();
+    if (auto direction = DirectionOf(navigate_); direction && direction != held_) tapped_ = direction;
 }
 
 void UINavigator::Update()
@@ -56,13 +58,22 @@ void UINavigator::Update()
     // A direction held while no canvas has the focus (or the map is off) moves nothing, and the
     // next canvas starts with the first step again.
     const auto direction = canvas != nullptr && map_.UI().enabled() ? DirectionOf(navigate_) : std::nullopt;
+    const auto tapped = std::exchange(tapped_, std::nullopt);
     if (direction != held_) {
         held_ = direction;
         heldFor_ = 0;
-        if (direction) uv::ui::Navigate(world_, *direction);
+        if (direction) {
+            uv::ui::Navigate(world_, *direction);
+        } else if (tapped && canvas != nullptr && map_.UI().enabled()) {
+            uv::ui::Navigate(world_, *tapped);
+        }
         return;
     }
-    if (!direction) return;
+    if (!direction) {
+        // Pressed and let go between two frames: one step all the same.
+        if (tapped && canvas != nullptr && map_.UI().enabled()) uv::ui::Navigate(world_, *tapped);
+        return;
+    }
     heldFor_ += world_.time().unscaledDeltaTime;
     // A small allowance, so that 15 frames of 1/60 s make a quarter of a second.
     constexpr float kAllowance = 1e-4f;

@@ -48,6 +48,8 @@ private:
     uv::Ref<uv::Canvas> focusCanvas_;
     uv::Vec2 navigate_;
     std::optional<uv::ui::MoveDirection> held_;
+    /// A direction pressed since the last frame: a tap let go within the same frame still steps.
+    std::optional<uv::ui::MoveDirection> tapped_;
     float heldFor_ = 0;
     uv::ListenerId started_, performed_, canceled_, submit_, cancel_;
 };

@@ -167,6 +167,15 @@ TEST_F(NavigatorTest, AHeldDirectionStepsAtOnceThenEveryQuarterSecondOfFrames)
     EXPECT_EQ(FocusName(), "Row4") << "a new press steps at once";
     uv::input::InjectKey(*world, Key::DownArrow, false);
     Frames(1);
+    // A quick tap, pressed and let go between two frames, still steps once.
+    for (const char* row : {"Row5", "Row6"}) {
+        uv::input::InjectKey(*world, Key::DownArrow, true);
+        uv::input::InjectKey(*world, Key::DownArrow, false);
+        Frames(1);
+        EXPECT_EQ(FocusName(), row);
+    }
+    Frames(30);
+    EXPECT_EQ(FocusName(), "Row6") << "and only once";
 }
 
 TEST_F(NavigatorTest, ThePauseMenuWithoutAPlayerWorksByKeysAndByGamepad)
