@@ -217,6 +217,25 @@ TEST_F(UiFocusGridTest, APointerPressMovesTheFocusAndAPointerOpenedListTakesIt)
     EXPECT_EQ(FocusName(), "I");
 }
 
+// A screen closed and opened again (the store, the storage) starts on its first widget; one only
+// covered by another gets back what it had.
+TEST_F(UiFocusTest, AClosedCanvasOpensAgainOnItsFirstWidget)
+{
+    uv::Object* base = MakeCanvas("Base", 0);
+    Add<uv::Button>(base, "B1", {0, 0});
+    uv::Object* screen = MakeCanvas("Screen", 5);
+    Add<uv::Button>(screen, "First", {-100, 0});
+    auto* close = Add<uv::Button>(screen, "Close", {100, 0});
+    Frames(1);
+    ASSERT_TRUE(uv::ui::SetFocus(*world, close));
+    screen->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(FocusName(), "B1");
+    screen->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(FocusName(), "First") << "not the Close button it was left by";
+}
+
 TEST_F(UiFocusTest, OverlaysTakeTheFocusAndGiveItBack)
 {
     uv::Object* main = MakeCanvas("Main", 0);

@@ -101,7 +101,14 @@ Canvas* Refresh(World& world, Candidates& c)
     Canvas* previous = state.canvas.Get();
     std::erase_if(state.remembered, [](const auto& r) { return r.first.Get() == nullptr; });
     if (owner != previous) {
-        if (previous != nullptr && state.focused) state.remembered.emplace_back(previous, state.focused);
+        // A canvas covered by another gets its focus back when it is on top again; one that was
+        // closed starts afresh when it opens again (the store reopened starts on its first slot,
+        // not on the Close button it was left by).
+        const bool covered = previous != nullptr && previous->GetObject().ActiveInHierarchy() && previous->Enabled();
+        if (covered && state.focused) state.remembered.emplace_back(previous, state.focused);
+        if (previous != nullptr && !covered) {
+            std::erase_if(state.remembered, [previous](const auto& r) { return r.first.Get() == previous; });
+        }
         state.canvas = owner;
         state.focused = nullptr;
         state.openList = nullptr;
