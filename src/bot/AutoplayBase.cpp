@@ -44,6 +44,7 @@ void AutoplayBot::DeadStep()
     pad_.Stick(world, {});
     pad_.Hold(world, GamepadButton::South, false);
     pad_.Hold(world, GamepadButton::West, false);
+    BossOver(false, 0);
     if (!summaryPrinted_) {
         end_ = RunEnd::Died;
         Summary();
@@ -63,6 +64,9 @@ void AutoplayBot::StartRun(PlayerManager& pm)
     ignored_.clear();
     descended_ = 0;
     summaryPrinted_ = false;
+    bossSince_ = -1;
+    bossTold_ = false;
+    lootUntil_ = -1;
     end_ = RunEnd::TimeUp;
     leaving_ = false;
     leaveReason_ = LeaveReason::Stay;
@@ -264,12 +268,16 @@ void AutoplayBot::ToLift(PlayerManager& pm)
     // Walking in the base: to the lift, and Use once there.
     const std::vector<LiftTrigger*> lifts = world.FindAll<LiftTrigger>(false);
     if (lifts.empty()) return;
-    const uv::Vec2 player = pm.GetObject().Position();
-    const uv::Vec2 lift = lifts.front()->GetObject().Position();
+    UseLift(pm.GetObject().Position(), lifts.front()->GetObject().Position());
+}
+
+void AutoplayBot::UseLift(uv::Vec2 player, uv::Vec2 lift)
+{
     if ((lift - player).Length() > 0.6f) {
         WalkTo(player, lift);
         return;
     }
+    uv::World& world = GetObject().GetWorld();
     pad_.Stick(world, {});
     if (Now() >= liftUseAt_) {
         pad_.Tap(world, GamepadButton::North);

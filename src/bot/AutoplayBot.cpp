@@ -151,6 +151,8 @@ void AutoplayBot::Update()
         pad_.Release(world);
         return;
     }
+    // A boss's arena has a fight of its own, with nothing to mine and no run to give up.
+    if (BossStep(*pm, player)) return;
     if (RunChoices(*pm)) return;
     if (UseUlti(*pm, player, view)) return;
     if (const SeenEnemy* foe = Foe(player, view)) {
@@ -248,13 +250,7 @@ void AutoplayBot::Fight(PlayerManager& pm, uv::Vec2 player, const SeenEnemy& ene
         WalkTo(player, player + Toward(enemy.position, player, 3));
         return;
     }
-    if (pm.PC != nullptr && pm.PC->ActWeaponType != AttackType::Range && Now() >= swapAt_) {
-        // The gun shoots at the targeted enemy from a distance: swap the sword for it (the HUD
-        // shows which is in hand).
-        pad_.Tap(world, GamepadButton::RightShoulder);
-        swapAt_ = Now() + 1.5;
-        return;
-    }
+    if (GunInHand(pm)) return;
     // Too close: back away along the ground, shooting. Within the gun's reach and with a clear
     // line of fire: stand and shoot. Beyond it, or behind a rock or a wall: close in along the path.
     const float distance = (enemy.position - player).Length();
@@ -267,6 +263,12 @@ void AutoplayBot::Fight(PlayerManager& pm, uv::Vec2 player, const SeenEnemy& ene
     } else {
         pad_.Stick(world, {});
     }
+    HoldFire();
+}
+
+void AutoplayBot::HoldFire()
+{
+    uv::World& world = GetObject().GetWorld();
     // The trigger is pressed anew now and then, as a player does after being knocked about.
     if (pad_.Held(GamepadButton::South) && Now() >= refireAt_) {
         pad_.Hold(world, GamepadButton::South, false);
@@ -275,6 +277,16 @@ void AutoplayBot::Fight(PlayerManager& pm, uv::Vec2 player, const SeenEnemy& ene
     }
     if (!pad_.Held(GamepadButton::South)) refireAt_ = std::max(refireAt_, Now() + 1.0);
     pad_.Hold(world, GamepadButton::South, true);
+}
+
+bool AutoplayBot::GunInHand(PlayerManager& pm)
+{
+    if (pm.PC == nullptr || pm.PC->ActWeaponType == AttackType::Range || Now() < swapAt_) return false;
+    // The gun shoots at the targeted enemy from a distance: swap the sword for it (the HUD shows
+    // which is in hand).
+    pad_.Tap(GetObject().GetWorld(), GamepadButton::RightShoulder);
+    swapAt_ = Now() + 1.5;
+    return true;
 }
 
 bool AutoplayBot::ClearShot(uv::Vec2 player, uv::Vec2 enemy)

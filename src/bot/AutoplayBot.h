@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bot/BagPilot.h"
+#include "bot/BossPilot.h"
 #include "bot/BotPad.h"
 #include "bot/BotReport.h"
 #include "bot/FloorView.h"
@@ -38,6 +39,7 @@
 #include "platform/core/math.h"
 
 class Item;
+struct BossView;
 class PlayerManager;
 
 class AutoplayBot : public uv::Component {
@@ -109,6 +111,8 @@ private:
     /// After the store and the bag: the lift, or the end when the runs are done.
     void AfterStore(PlayerManager& pm);
     void ToLift(PlayerManager& pm);
+    /// Walks into a lift and presses Use.
+    void UseLift(uv::Vec2 player, uv::Vec2 lift);
     /// A new run: the counters of the last one cleared.
     void StartRun(PlayerManager& pm);
     /// In the mine, before fighting and mining: giving the run up and the bag. True when it acted.
@@ -128,6 +132,18 @@ private:
     bool UseUlti(PlayerManager& pm, uv::Vec2 player, const FloorView& view);
     const SeenEnemy* Foe(uv::Vec2 player, const FloorView& view);
     void Fight(PlayerManager& pm, uv::Vec2 player, const SeenEnemy& enemy);
+    /// Holds the attack, pressed anew now and then.
+    void HoldFire();
+    /// Swaps to the gun when another weapon is in hand; true when it pressed the swap.
+    bool GunInHand(PlayerManager& pm);
+    /// The boss's arena (AutoplayBoss.cpp): up to the boss, the fight (BossPilot), then the chest
+    /// and the lift back. True while there is a boss in the scene.
+    bool BossStep(PlayerManager& pm, uv::Vec2 player);
+    /// The fight itself: the gun while it has shots, the ammunition lying about when they run
+    /// short, the sword once they are gone.
+    void BossFight(PlayerManager& pm, uv::Vec2 player, const BossView& view);
+    /// The end of the fight, won or lost: its line, once.
+    void BossOver(bool won, int health);
     /// No wall and no rock seen between the player and the enemy.
     bool ClearShot(uv::Vec2 player, uv::Vec2 enemy);
     void UseExit(uv::Vec2 player, uv::Vec2 exit);
@@ -147,6 +163,15 @@ private:
 
     enum class Visit { ToStore, InStore, Equip, ToLift };
 
+    BossPilot bossPilot_;
+    /// When the fight began (negative: not yet), and whether its end was told.
+    double bossSince_ = -1;
+    bool bossTold_ = false;
+    /// After the fight: when the chest was last used and until when the loot is gathered.
+    double chestUseAt_ = 0;
+    double lootUntil_ = -1;
+    /// Shots left in the gun's magazine when it was last in hand.
+    int gunAmmo_ = 0;
     BotPad pad_;
     MenuPilot menu_;
     StorePilot store_;

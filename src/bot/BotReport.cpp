@@ -23,7 +23,7 @@ std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double secon
             std::snprintf(buf, sizeof buf, "the bot reached the bottom of the biome on floor %d (%d %s descended, %.1f s)",
                           floor, floorsDescended, floors, seconds);
             break;
-            case RunEnd::GaveUp:
+        case RunEnd::GaveUp:
             std::snprintf(buf, sizeof buf, "the bot gave up the run on floor %d (%d %s descended, %.1f s): %s", floor,
                           floorsDescended, floors, seconds, why);
             break;
@@ -31,6 +31,18 @@ std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double secon
             std::snprintf(buf, sizeof buf, "the bot was on floor %d when time ran out (%d %s descended, %.1f s)", floor,
                           floorsDescended, floors, seconds);
             break;
+    }
+    return buf;
+}
+
+std::string BossLine(bool won, double seconds, int health, int bossHealth, int bossMaxHealth)
+{
+    char buf[160];
+    if (won) {
+        std::snprintf(buf, sizeof buf, "the bot beat the boss in %.1f s with health %d", seconds, health);
+    } else {
+        std::snprintf(buf, sizeof buf, "the bot lost to the boss after %.1f s, the boss at %d of %d health", seconds,
+                      bossHealth, bossMaxHealth);
     }
     return buf;
 }

@@ -19,6 +19,9 @@ enum class RunEnd { TimeUp, Died, Bottom, GaveUp };
 /// leads no further down, or the floor where the run was given up and why ("the bot gave up the
 /// run on floor N (D floors descended, S s): health low, no potion"). Seconds are the run's own.
 std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double seconds, const char* why = "");
+/// The end of a boss fight: "the bot beat the boss in S s with health H" or "the bot lost to the
+/// boss after S s, the boss at B of M health".
+std::string BossLine(bool won, double seconds, int health, int bossHealth, int bossMaxHealth);
 /// "the bot is back at the base with G gold and C galactic coins (P gold picked up)".
 std::string ArrivalLine(int gold, int galactic, int pickedUp);
 /// "the bot stops at the base with G gold and C galactic coins after R runs (S s)", S the game's time.
