@@ -16,7 +16,7 @@ void BiomeSelectionController::OnEnable()
 {
     const LevelsProgressManager* progress = LevelsProgressManager::current();
     const int32_t lastBiome = progress != nullptr ? progress->LastBiome : 0;
-    if (lastBiome < BiomeIndex) {
+    if (lastBiome < BiomeIndex || !HasFloors) {
         isUnlocked = false;
         isLast = false;
         SetShadow(false);

@@ -1,6 +1,6 @@
 #pragma once
 // One biome entry on the lift's shaft: it locks, shadows or opens itself from the level progress
-// each time it is shown, and tells the lift marker when the player points at it.
+// each time it is shown (a biome without floors stays locked), and tells the lift marker when the player points at it.
 #include <cstdint>
 
 #include "platform/content/registry.h"
@@ -19,6 +19,8 @@ public:
     uv::ObjectRef TunelShadow;
     /// The lock cover.
     uv::ObjectRef Locked;
+    /// False for a biome the game has no floors for yet: it stays locked however far the player got.
+    bool HasFloors = true;
     bool isUnlocked = false;
     bool isLast = false;
     bool isSelected = false;
@@ -30,6 +32,7 @@ public:
         v("BiomeIndex", BiomeIndex);
         v("TunelShadow", TunelShadow);
         v("Locked", Locked);
+        v("HasFloors", HasFloors);
         v("isUnlocked", isUnlocked);
         v("isLast", isLast);
         v("isSelected", isSelected);

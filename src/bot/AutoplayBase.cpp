@@ -51,7 +51,11 @@ void AutoplayBot::DeadStep()
     }
     // The death screen comes a few seconds later; its control returns to the base.
     const std::vector<SeenButton> buttons = MenuPilot::Buttons(world);
-    if (const SeenButton* back = MenuPilot::Find(buttons, "Return to base")) menu_.Press(world, pad_, *back, Now());
+    if (const SeenButton* back = MenuPilot::Find(buttons, "Return to base")) {
+        if (!deathScreenSeen_) Print("the death screen: Return to base");
+        deathScreenSeen_ = true;
+        menu_.Press(world, pad_, *back, Now());
+    }
 }
 
 void AutoplayBot::StartRun(PlayerManager& pm)
@@ -66,6 +70,7 @@ void AutoplayBot::StartRun(PlayerManager& pm)
     summaryPrinted_ = false;
     bossSince_ = -1;
     bossTold_ = false;
+    deathScreenSeen_ = false;
     lootUntil_ = -1;
     end_ = RunEnd::TimeUp;
     leaving_ = false;

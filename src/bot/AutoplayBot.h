@@ -194,6 +194,8 @@ private:
     double swapAt_ = 0;
     bool inMine_ = false;
     bool summaryPrinted_ = false;
+    /// The death screen of this run has been seen (its line printed).
+    bool deathScreenSeen_ = false;
     double liftUseAt_ = 0;
     FloorTally tally_;
     RockChoice rocks_;

@@ -42,6 +42,20 @@ TEST_F(BiomeSelectionTest, EntriesOpenUpToTheLastBiomeAndShadowTheOnesNotReached
     }
 }
 
+TEST_F(BiomeSelectionTest, ABiomeWithoutFloorsStaysLockedOnceReached)
+{
+    // The first boss beaten raises the progress to the second biome before it has floors.
+    Progress().LastBiome = 1;
+    TestEntry first = MakeEntry(*world, 0, {0, 0}, true);
+    TestEntry second = MakeEntry(*world, 1, {0, 0}, false);
+    second.entry->HasFloors = false;
+    second.entry->GetObject().SetActive(false);
+    second.entry->GetObject().SetActive(true);
+    EXPECT_TRUE(first.entry->isUnlocked);
+    EXPECT_FALSE(second.entry->isUnlocked);
+    EXPECT_TRUE(second.lock->ActiveSelf()) << "the lock cover shows";
+}
+
 TEST_F(BiomeSelectionTest, AnEntryShownAgainFollowsTheProgressAndAFormerLastBiomeStaysLit)
 {
     Progress().LastBiome = 0;
