@@ -755,7 +755,8 @@ public:
     void AddOptions(const std::vector<std::string>& more);
     /// Shows the chosen option's text in the caption.
     void RefreshShownValue();
-    /// Opens the list (a child of the canvas root, drawn over the rest of the canvas).
+    /// Opens the list (a child of the canvas root, drawn over the rest of the canvas): below the
+    /// drop-down, or above it when it would leave the canvas at the bottom and fits above.
     void Show();
     /// Closes the list.
     void Hide();
