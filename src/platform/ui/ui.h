@@ -958,6 +958,14 @@ Selectable* Focused(World& world);
 /// focus canvas.
 bool SetFocus(World& world, Selectable* selectable);
 
+/// The size, in canvas units, that a label's whole text takes when laid out as it is drawn at one
+/// screen pixel per canvas unit: broken into lines at "\n" and, when the label wraps and
+/// `wrapWidth` is above 0, at spaces to stay within `wrapWidth` canvas units (a longer word stays
+/// whole, so the width can exceed it); the height is one line skip of the font per line. {0, 0}
+/// for an empty text. None when the font cannot be used. Needs SDL_ttf only, no window, so
+/// headless tests can check that texts fit their rectangles.
+std::optional<Vec2> MeasureLabelText(const Label& label, float wrapWidth);
+
 /// Spawns the canvas template "UICanvas/" + layout and checks it (CheckCanvas). Throws
 /// ContentError naming the file, leaving nothing behind, when the template is broken.
 Object* SpawnCanvas(const std::string& layout, const SpawnOptions& options = {});
