@@ -1,8 +1,11 @@
 #include "flow/PauseManager.h"
 
+#include <algorithm>
+
 #include "flow/GameManager.h"
 #include "flow/Settings.h"
 #include "flow/UIManager.h"
+#include "localization/LocalizationManager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
@@ -47,15 +50,14 @@ uv::Event<>& PauseManager::UnPauseRequested()
     return event;
 }
 
-PauseManager::LanguageSource& PauseManager::Languages()
-{
-    static LanguageSource source;
-    return source;
-}
-
 void PauseManager::OnEnable()
 {
     ReadSettings();
+    // The settings screen opened from this menu can change the language too.
+    uv::Ref<PauseManager> self(this);
+    languageListener_ = Corvanel::Localization::LocalizationManager::LanguageChanged().Add([self] {
+        if (PauseManager* menu = self.Get()) menu->ShowLanguages();
+    });
     ShowLeaveButtons();
     GetObject().GetWorld().time().timeScale = 0;
     holdsTime_ = true;
@@ -64,6 +66,7 @@ void PauseManager::OnEnable()
 
 void PauseManager::OnDisable()
 {
+    Corvanel::Localization::LocalizationManager::LanguageChanged().Remove(languageListener_);
     // A menu that goes away without being resumed (replaced, or its scene unloaded) must not
     // leave the game frozen.
     if (holdsTime_) ResumeTime();
@@ -89,16 +92,23 @@ void PauseManager::ShowChoice(uv::Toggle* on, uv::Toggle* off1, uv::Toggle* off2
     if (off2 != nullptr) off2->SetIsOnWithoutNotify(false);
 }
 
+void PauseManager::ShowLanguages()
+{
+    using Corvanel::Localization::LocalizationManager;
+    if (uv::Dropdown* drop = languagesDrop.Get(); drop != nullptr && LocalizationManager::current() != nullptr) {
+        const LocalizationManager& languages = *LocalizationManager::current();
+        drop->ClearOptions();
+        drop->AddOptions(languages.LanguageNames());
+        drop->SetValueWithoutNotify(std::max(0, languages.CurrentIndex()));
+    }
+}
+
 void PauseManager::ReadSettings()
 {
     zoomChosen_ = false;
     if (uv::Camera* camera = uv::Camera::Main()) actPPU = static_cast<int>(camera->pixelsPerUnit);
 
-    if (uv::Dropdown* drop = languagesDrop.Get(); drop != nullptr && Languages().names) {
-        drop->ClearOptions();
-        drop->AddOptions(Languages().names());
-        drop->RefreshShownValue();
-    }
+    ShowLanguages();
 
     uv::Toggle* close = CloseToggle.Get();
     uv::Toggle* medium = MediumToggle.Get();
@@ -212,10 +222,12 @@ void PauseManager::HighQuality(bool isOn)
 
 void PauseManager::SetLanguage(int index)
 {
-    if (Languages().load)
-        Languages().load(index);
+    // The pause menu's choice is remembered like the settings screen's: the player expects the
+    // language to stay.
+    if (auto* languages = Corvanel::Localization::LocalizationManager::current())
+        languages->ChooseLanguage(index);
     else
-        uv::log::Info("PauseManager: no language list yet; language " + std::to_string(index) + " stays");
+        uv::log::Info("PauseManager: no localization manager; language " + std::to_string(index) + " stays");
 }
 
 void PauseManager::OpenSettings()

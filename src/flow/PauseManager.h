@@ -9,9 +9,7 @@
 // Resuming (`UnPause`) raises `UnPauseRequested()`, a process-wide event the player listens to for
 // its pause toggle (movement state, the joystick canvas of the place), and the menu's own
 // `onUnPause` hook; then game time runs again.
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/content/registry.h"
 #include "platform/core/component.h"
@@ -89,7 +87,9 @@ public:
     void LowQuality(bool isOn);
     void MediumQuality(bool isOn);
     void HighQuality(bool isOn);
-    /// Loads language `index` of the language list.
+    /// Loads language `index` of the localization manager's list and remembers it. The drop-down
+    /// shows that list and the language in force when the menu opens; without a manager it keeps
+    /// the options authored in the menu.
     void SetLanguage(int index);
     /// Shows the settings screen over the pause menu; its Back returns here.
     void OpenSettings();
@@ -111,15 +111,6 @@ public:
     static uv::Event<>& ReturnToBaseRequested();
     static uv::Event<>& QuitToMenuRequested();
 
-    /// Where the menu finds the languages until the localization manager provides them: the
-    /// display names in order, and the loader of one of them by index. Without a source the
-    /// drop-down keeps the options authored in the menu.
-    struct LanguageSource {
-        std::function<std::vector<std::string>()> names;
-        std::function<void(int)> load;
-    };
-    static LanguageSource& Languages();
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -130,10 +121,13 @@ private:
     void ChooseZoom(bool isOn, int value, uv::Toggle* self, uv::Toggle* other1, uv::Toggle* other2);
     void ChooseQuality(bool isOn, int level, uv::Toggle* self, uv::Toggle* other1, uv::Toggle* other2);
     void ReadSettings();
+    /// Fills the language drop-down from the localization manager and shows the language in force.
+    void ShowLanguages();
     void ShowLeaveButtons();
     void ResumeTime();
 
     bool holdsTime_ = false;
+    uv::ListenerId languageListener_;
     /// A zoom was chosen since the menu opened: saveOptions stores it.
     bool zoomChosen_ = false;
 };

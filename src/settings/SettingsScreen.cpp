@@ -1,12 +1,17 @@
 #include "settings/SettingsScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "flow/UIManager.h"
+#include "localization/LocalizationManager.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "settings/RebindingScreen.h"
+#include "settings/StepChooser.h"
 
 UV_REGISTER_COMPONENT(SettingsScreen);
 
@@ -73,6 +78,7 @@ void SettingsScreen::operations(uv::Operations<SettingsScreen>& ops)
     ops.Add("SetRumble", &SettingsScreen::SetRumble);
     ops.Add("SetAttackHold", &SettingsScreen::SetAttackHold);
     ops.Add("SetMineHold", &SettingsScreen::SetMineHold);
+    ops.Add("StepLanguage", &SettingsScreen::StepLanguage);
     ops.Add("OpenControls", &SettingsScreen::OpenControls);
     ops.Add("CloseControls", &SettingsScreen::CloseControls);
     ops.Add("Back", &SettingsScreen::Back);
@@ -98,6 +104,33 @@ void SettingsScreen::ShowSettings()
     ShowSwitch(attackHoldToggle, attackHoldText, Settings::Get(Setting::AttackHold) != 0, "Hold", "Toggle");
     ShowSwitch(mineHoldToggle, mineHoldText, Settings::Get(Setting::MineHold) != 0, "Hold", "Toggle");
     ShowChoices();
+    ShowLanguage();
+}
+
+void SettingsScreen::ShowLanguage()
+{
+    using Corvanel::Localization::LocalizationManager;
+    StepChooser* chooser = languageChooser.Get();
+    const LocalizationManager* languages = LocalizationManager::current();
+    if (chooser == nullptr || languages == nullptr) return;
+    const std::vector<std::string> names = languages->LanguageNames();
+    const int index = std::max(0, languages->CurrentIndex());
+    if (uv::Label* label = chooser->value.Get(); label != nullptr && index < static_cast<int>(names.size()))
+        label->SetText(names[static_cast<size_t>(index)]);
+}
+
+void SettingsScreen::StepLanguage(int by)
+{
+    auto* languages = Corvanel::Localization::LocalizationManager::current();
+    if (languages == nullptr) {
+        uv::log::Info("SettingsScreen: no localization manager; the language stays");
+        return;
+    }
+    const int count = languages->LanguageCount();
+    if (count == 0) return;
+    const int from = std::max(0, languages->CurrentIndex());
+    languages->ChooseLanguage(((from + by) % count + count) % count);
+    ShowLanguage();
 }
 
 void SettingsScreen::ShowChoices()

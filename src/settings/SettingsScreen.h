@@ -1,8 +1,8 @@
 #pragma once
 // The settings screen (canvas UICanvas/SettingsScreen), shown as the interface manager's overlay
 // over the main menu or the pause menu: volume sliders, zoom, quality, full screen, screen shake,
-// rumble, touch-control size and opacity, interface scale, hold or toggle for Attack and Mine, a
-// Controls button to the rebinding panel, and Back. It shows the stored settings when it opens and
+// rumble, touch-control size and opacity, interface scale, hold or toggle for Attack and Mine, the
+// language (loaded at once and remembered, as the pause menu's), a Controls button to the rebinding panel, and Back. It shows the stored settings when it opens and
 // stores each change at once (Settings::Set), which the SettingsApplier then applies.
 //
 // Back closes the overlay, so the menu it was opened from has the focus again; Cancel (Escape, the
@@ -16,6 +16,7 @@
 #include "platform/ui/ui.h"
 
 class RebindingScreen;
+class StepChooser;
 
 class SettingsScreen : public uv::Component {
 public:
@@ -50,6 +51,8 @@ public:
     uv::Ref<uv::Label> attackHoldText;
     uv::Ref<uv::Toggle> mineHoldToggle;
     uv::Ref<uv::Label> mineHoldText;
+    /// The language row: steps through the localization manager's languages.
+    uv::Ref<StepChooser> languageChooser;
     /// The two panels: the settings, and the controls (rebinding).
     uv::ObjectRef settingsPanel;
     uv::ObjectRef controlsPanel;
@@ -90,6 +93,7 @@ public:
         v("attackHoldText", attackHoldText);
         v("mineHoldToggle", mineHoldToggle);
         v("mineHoldText", mineHoldText);
+        v("languageChooser", languageChooser);
         v("settingsPanel", settingsPanel);
         v("controlsPanel", controlsPanel);
         v("rebinding", rebinding);
@@ -114,6 +118,8 @@ public:
     void SetRumble(bool isOn);
     void SetAttackHold(bool isOn);
     void SetMineHold(bool isOn);
+    /// Loads and remembers the language `by` steps from the current one (round the list).
+    void StepLanguage(int by);
 
     /// Shows the rebinding panel in place of the settings.
     void OpenControls();
@@ -136,5 +142,6 @@ private:
     void ChooseZoom(bool isOn, int value);
     void ChooseQuality(bool isOn, int level);
     void ShowChoices();
+    void ShowLanguage();
     void ShowPanel(bool controls);
 };

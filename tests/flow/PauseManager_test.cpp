@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "flow/UIManager.h"
+#include "localization/LocalizationManager.h"
+#include "platform/content/files.h"
+#include "platform/content/prefs.h"
 #include "platform/audio/audio.h"
 #include "platform/core/app.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "support/test_folder.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -187,26 +191,33 @@ TEST_F(PauseMenuTest, TogglesSetZoomSoundAndQuality)
     EXPECT_FLOAT_EQ(camera->pixelsPerUnit, 12) << "resume saves the chosen zoom";
 }
 
-TEST_F(PauseMenuTest, LanguageListComesFromItsSource)
+TEST_F(PauseMenuTest, LanguageListComesFromTheLocalizationManager)
 {
+    using Corvanel::Localization::LocalizationManager;
     PauseManager* menu = Open();
     ASSERT_NE(menu, nullptr);
     auto* drop = ui->ActCanvas->Find("Panel/Language")->GetComponent<uv::Dropdown>();
-    EXPECT_EQ(drop->options, (std::vector<std::string>{"English"})) << "without a source: the authored list";
+    EXPECT_EQ(drop->options, (std::vector<std::string>{"English"})) << "without a manager: the authored list";
     ui->Clean();
     Frames(1);
 
-    std::vector<int> loaded;
-    PauseManager::Languages() = {[] {
-                                     return std::vector<std::string>{"English", "Español"};
-                                 },
-                                 [&](int i) { loaded.push_back(i); }};
+    uv::files::SetPersistentDataPath(FreshTestFolder("pause_language"));
+    uv::Object* holder = world->CreateObjectInactive("Languages");
+    auto* languages = holder->AddComponent<LocalizationManager>();
+    languages->currentsLanguages = {{"English", "English.json"}, {"Español", "Spanish.strings"}};
+    holder->SetActive(true);
+    ASSERT_EQ(LocalizationManager::current(), languages);
+    languages->LoadLanguage(1);
+
     Open();
     drop = ui->ActCanvas->Find("Panel/Language")->GetComponent<uv::Dropdown>();
-    EXPECT_EQ(drop->options, (std::vector<std::string>{"English", "Español"}));
-    drop->SetValue(1);
-    EXPECT_EQ(loaded, std::vector<int>{1});
-    PauseManager::Languages() = {};
+    EXPECT_EQ(drop->options, languages->LanguageNames());
+    EXPECT_EQ(drop->Value(), 1) << "the language in force is shown";
+    drop->SetValue(0);
+    EXPECT_EQ(languages->CurrentIndex(), 0);
+    EXPECT_EQ(uv::Prefs::Shared().GetInt("VQLocalizationIndex", -1), 0) << "the choice is remembered";
+    EXPECT_EQ(uv::Prefs::Shared().GetString("VQLanguage"), "English");
+    uv::files::SetPersistentDataPath({});
 }
 
 TEST_F(PauseMenuTest, TheWaysOutShowOnlyWhileSomethingAnswersThem)

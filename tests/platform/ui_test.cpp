@@ -695,6 +695,39 @@ TEST_F(UiTest, CanvasTemplateShippedCanvasWorks)
     EXPECT_FLOAT_EQ(root->Find("HealthBar/Fill")->GetComponent<uv::Image>()->fillAmount, 0.75f);
 }
 
+TEST_F(UiTest, ADropdownListOpensWhereItStaysOnTheCanvas)
+{
+    // Three options of 40 units: 120 units of list. The canvas is 540 units high (y up from the
+    // middle here): a drop-down at -220 has 50 units below it, one at 100 has 350.
+    struct Case {
+        const char* what;
+        float y;
+        bool above;
+    };
+    const Case cases[] = {
+        {"room below: the list hangs below", 100, false},
+        {"near the bottom: the list opens above", -220, true},
+    };
+    for (const Case& c : cases) {
+        uv::Object* canvas = MakeCanvas();
+        uv::Object* box = AddBox(canvas, "Drop", {0, c.y}, {200, 40});
+        auto* drop = box->AddComponent<uv::Dropdown>();
+        drop->options = {"a", "b", "c"};
+        Frames(1);
+        drop->Show();
+        ASSERT_TRUE(drop->IsExpanded()) << c.what;
+        const ScreenBox own = BoxOf(box);
+        for (int i = 0; i < 3; ++i) {
+            const ScreenBox item = BoxOf(canvas->Find("Dropdown List/Item " + std::to_string(i)));
+            const float top = c.above ? own.y - 40.0f * static_cast<float>(3 - i) : own.y + 40.0f * static_cast<float>(i + 1);
+            EXPECT_NEAR(item.y, top, 1e-3) << c.what << ", option " << i;
+            EXPECT_GE(item.y, 0) << c.what;
+            EXPECT_LE(item.y + item.h, 540) << c.what;
+        }
+        world->DestroyImmediate(canvas);
+    }
+}
+
 class UiBrokenCanvasTest : public WorldTest {
 protected:
     // One folder per test case: ctest runs the cases in parallel processes.

@@ -1,14 +1,18 @@
 // The settings screen: opened from the main menu and from the pause menu, Back returning to the
 // menu it came from with the focus; the stored settings shown; sliders worked by the keyboard focus
-// and by a pointer; every change stored at once.
+// and by a pointer; every change stored at once; the language row.
 #include <gtest/gtest.h>
 
 #include "flow/MainMenuManager.h"
 #include "flow/PauseManager.h"
 #include "flow/UIManager.h"
+#include "localization/LocalizationManager.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "settings/SettingsScreen.h"
+#include "settings/StepChooser.h"
+#include "support/label_fit.h"
+#include "support/ui_pointer.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -129,6 +133,72 @@ TEST_F(SettingsScreenTest, ShowsTheStoredSettingsAndStoresEveryChange)
     EXPECT_EQ(Settings::Get(Setting::Fullscreen), 1) << "stored; headless has no window to change";
     At<uv::Slider>("Settings/TouchOpacity")->SetValue(10);
     EXPECT_EQ(Settings::Get(Setting::TouchControlsOpacity), 20) << "kept in range";
+}
+
+TEST_F(SettingsScreenTest, TheLanguageRowStepsThroughTheLanguagesByKeysPointerAndTouch)
+{
+    using Corvanel::Localization::LocalizationManager;
+    uv::Object* holder = world->CreateObjectInactive("Localization");
+    auto* languages = holder->AddComponent<LocalizationManager>();
+    languages->currentsLanguages = {{"English", "English.json"}, {"Español", "Spanish.strings"}, {"Deutsch", "German.csv"}};
+    holder->SetActive(true);
+    languages->LoadLanguage(2);
+    const int count = languages->LanguageCount();
+    const std::vector<std::string> names = languages->LanguageNames();
+
+    ui->LoadAditive("SettingsScreen");
+    Frames(1);
+    auto* chooser = At<StepChooser>("Settings/Language");
+    ASSERT_NE(chooser, nullptr);
+    auto* value = At<uv::Label>("Settings/Language/Value");
+    auto* caption = At<uv::Label>("Settings/LanguageTitle");
+    EXPECT_EQ(value->text, "Deutsch") << "the language in force";
+    EXPECT_EQ(caption->text, "Sprache");
+
+    // Keys or pad: down from Full screen to the row, Right and Left step, Submit steps on.
+    ASSERT_TRUE(uv::ui::SetFocus(*world, At<uv::Toggle>("Settings/Fullscreen")));
+    uv::ui::Navigate(*world, uv::ui::MoveDirection::Down);
+    Frames(1);
+    EXPECT_EQ(uv::ui::Focused(*world), chooser);
+    const struct {
+        const char* what;
+        int expected;
+    } steps[] = {{"Right", (2 + 1) % count}, {"Left", 2}, {"Left", 1}, {"Submit", 2}};
+    for (const auto& step : steps) {
+        if (std::string(step.what) == "Submit")
+            uv::ui::Submit(*world);
+        else
+            uv::ui::Navigate(*world, step.what[0] == 'R' ? uv::ui::MoveDirection::Right : uv::ui::MoveDirection::Left);
+        Frames(1);
+        EXPECT_EQ(uv::ui::Focused(*world), chooser) << step.what << " keeps the focus on the row";
+        EXPECT_EQ(languages->CurrentIndex(), step.expected) << step.what;
+        EXPECT_EQ(value->text, names[static_cast<size_t>(step.expected)]) << step.what;
+        EXPECT_EQ(uv::Prefs::Shared().GetInt("VQLocalizationIndex", -1), step.expected) << step.what << " is remembered";
+    }
+
+    // The mouse and a finger: the left half steps back, the right half on (round the list).
+    const uv::Vec2 middle = WidgetCentre(chooser->GetObject());
+    const struct {
+        int pointer;
+        float dx;
+        int expected;
+    } taps[] = {{uv::kMousePointerId, -50, 1}, {uv::kMousePointerId, -50, 0}, {0, -50, count - 1}, {0, 50, 0}, {0, 50, 1}};
+    for (const auto& tap : taps) {
+        const uv::Vec2 at = middle + uv::Vec2{tap.dx, 0};
+        uv::ui::PointerDown(*world, tap.pointer, at);
+        uv::ui::PointerUp(*world, tap.pointer, at);
+        Frames(1);
+        EXPECT_EQ(languages->CurrentIndex(), tap.expected) << "pointer " << tap.pointer << " at " << tap.dx;
+    }
+    EXPECT_EQ(caption->text, "Idioma") << "the row's caption follows the language at once";
+
+    // In every language (the longer test language of debug builds too) every text fits.
+    for (int i = 0; i < count; ++i) {
+        languages->ChooseLanguage(i);
+        ui->ActAditiveCanvas->GetComponent<SettingsScreen>()->ShowSettings();
+        for (const LabelMisfit& m : LabelsThatDoNotFit(*ui->ActAditiveCanvas))
+            ADD_FAILURE() << names[static_cast<size_t>(i)] << ": " << m.Describe();
+    }
 }
 
 }  // namespace

@@ -755,7 +755,8 @@ public:
     void AddOptions(const std::vector<std::string>& more);
     /// Shows the chosen option's text in the caption.
     void RefreshShownValue();
-    /// Opens the list (a child of the canvas root, drawn over the rest of the canvas).
+    /// Opens the list (a child of the canvas root, drawn over the rest of the canvas): below the
+    /// drop-down, or above it when it would leave the canvas at the bottom and fits above.
     void Show();
     /// Closes the list.
     void Hide();
@@ -956,6 +957,14 @@ Selectable* Focused(World& world);
 /// Gives the focus to `selectable`; false, and nothing changes, when it is not a candidate of the
 /// focus canvas.
 bool SetFocus(World& world, Selectable* selectable);
+
+/// The size, in canvas units, that a label's whole text takes when laid out as it is drawn at one
+/// screen pixel per canvas unit: broken into lines at "\n" and, when the label wraps and
+/// `wrapWidth` is above 0, at spaces to stay within `wrapWidth` canvas units (a longer word stays
+/// whole, so the width can exceed it); the height is one line skip of the font per line. {0, 0}
+/// for an empty text. None when the font cannot be used. Needs SDL_ttf only, no window, so
+/// headless tests can check that texts fit their rectangles.
+std::optional<Vec2> MeasureLabelText(const Label& label, float wrapWidth);
 
 /// Spawns the canvas template "UICanvas/" + layout and checks it (CheckCanvas). Throws
 /// ContentError naming the file, leaving nothing behind, when the template is broken.

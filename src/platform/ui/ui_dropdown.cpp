@@ -103,10 +103,15 @@ void Dropdown::Show()
         if (Dropdown* d = self.Get()) d->Hide();
     });
 
+    // The list hangs below the drop-down; one that would leave the canvas at the bottom opens
+    // upwards instead when it fits there (a drop-down near the bottom of a menu).
+    const float listHeight = size.y * static_cast<float>(options.size());
+    const bool upwards = topLeft.y - listHeight < 0 && topLeft.y + size.y + listHeight <= rootPlacement.rect.size.y;
+    const Vec2 firstTop = upwards ? topLeft + Vec2{0, size.y + listHeight} : topLeft;
     const Label* caption = captionText.Get();
     for (size_t i = 0; i < options.size(); ++i) {
         Object* item = Make(world, "Item " + std::to_string(i), *list);
-        AddRect(*item, {0, 0}, {0, 0}, {0, 1}, topLeft - Vec2{0, size.y * static_cast<float>(i)}, size);
+        AddRect(*item, {0, 0}, {0, 0}, {0, 1}, firstTop - Vec2{0, size.y * static_cast<float>(i)}, size);
         item->AddComponent<Image>()->color = static_cast<int>(i) == value_ ? selectedItemColor : itemColor;
         const int index = static_cast<int>(i);
         auto* button = item->AddComponent<Button>();

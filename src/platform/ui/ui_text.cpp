@@ -276,3 +276,22 @@ void TrimTextCache()
 }
 
 }  // namespace uv::ui::detail
+
+namespace uv::ui {
+
+std::optional<Vec2> MeasureLabelText(const Label& label, float wrapWidth)
+{
+    if (label.text.empty()) return Vec2{0, 0};
+    const int pixels = std::clamp(static_cast<int>(std::lround(label.fontSize)), 1, detail::kMaxPixelSize);
+    const float stretch = label.fontSize / static_cast<float>(pixels);  // above 1 only past kMaxPixelSize
+    TTF_Font* font = detail::FontAt(label.font, pixels);
+    if (font == nullptr) return std::nullopt;
+    const int wrap = label.wrap && wrapWidth > 0 ? std::max(1, static_cast<int>(wrapWidth / stretch)) : 0;
+    const std::vector<detail::Line> lines = detail::Break(font, label.text, wrap);
+    int widest = 0;
+    for (const detail::Line& line : lines) widest = std::max(widest, line.width);
+    const float lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * stretch;
+    return Vec2{static_cast<float>(widest) * stretch, lineHeight * static_cast<float>(lines.size())};
+}
+
+}  // namespace uv::ui
