@@ -116,6 +116,17 @@ TEST_F(ShippedMapTest, TheMarkerFollowsThePointerAndTheFocusToUnlockedBiomesOnly
     ExpectAt(home, Stop(*canvas, 0), "the marker starts at the first biome");
     ASSERT_NE(Stop(*canvas, 1).y, Stop(*canvas, 0).y);
 
+    // The shipped second biome has no floors yet: reached, it still stays locked.
+    PointAt(*canvas, "Biomes/Biome1");
+    Seconds(1);
+    ExpectAt(MarkerAt(*canvas), home, "the second biome has no floors: the marker stays");
+
+    // Once it has floors it opens when shown again, and the pointer takes the marker there.
+    uv::Object* second = canvas->Find("Biomes/Biome1");
+    second->GetComponent<BiomeSelectionController>()->HasFloors = true;
+    second->SetActive(false);
+    second->SetActive(true);
+    PointAt(*canvas, "Biomes/Biome0");
     PointAt(*canvas, "Biomes/Biome1");
     Seconds(1);
     ExpectAt(MarkerAt(*canvas), Stop(*canvas, 1), "the pointer over the second biome");
