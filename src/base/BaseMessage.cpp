@@ -27,7 +27,7 @@ void BaseMessage::OnEnable()
 {
     uv::Ref<BaseMessage> self(this);
     languageListener_ = LocalizationManager::LanguageChanged().Add([self] {
-        if (BaseMessage* m = self.Get(); m != nullptr && m->IsShown()) m->ShowLine();
+        if (BaseMessage* m = self.Get(); m != nullptr && !m->key_.empty() && m->IsShown()) m->ShowLine();
     });
 }
 
