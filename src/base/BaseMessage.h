@@ -1,9 +1,13 @@
 #pragma once
-// A short line on screen for a few seconds (the base's notices). The player's state is left alone.
+// A short line on screen for a few seconds (the base's notices, the lift's hints). The player's
+// state is left alone. Lines are given by key and shown in the player's language; a line still on
+// screen when the language changes (behind the pause menu) is shown again in the new one.
+#include <optional>
 #include <string>
 
 #include "platform/content/registry.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 
@@ -28,14 +32,26 @@ public:
     }
     static void operations(uv::Operations<BaseMessage>& ops);
 
-    /// Shows `text` for Seconds; a second call starts the time again with the new text.
-    void Show(const std::string& text);
+    /// Shows the text of `key` for Seconds; a second call starts the time again with the new line.
+    /// A key the language lacks is shown as written, with a warning naming it.
+    void Show(const std::string& key);
+    /// The same with the text's "{0}" filled in ("Reach floor {0} in the mine first").
+    void ShowWith(const std::string& key, const std::string& argument);
     void Hide();
+    bool IsShown() const;
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    /// Puts the line of key_ (and argument_) on the label.
+    void ShowLine();
+    void Begin(const std::string& key, std::optional<std::string> argument);
     uv::Routine HideLater();
     uv::RoutineHandle hide_;
+    std::string key_;
+    std::optional<std::string> argument_;
+    uv::ListenerId languageListener_;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/BaseMessage.h"
 #include "base/ConfirmationPanelController.h"
 #include "flow/ChangeScene.h"
 #include "platform/core/log.h"
@@ -14,6 +15,7 @@ void BiomeFloorSelector::operations(uv::Operations<BiomeFloorSelector>& ops)
 {
     ops.Add("SetFloor", &BiomeFloorSelector::SetFloor);
     ops.Add("SetScene", &BiomeFloorSelector::SetScene);
+    ops.Add("ShowLockedHint", &BiomeFloorSelector::ShowLockedHint);
 }
 
 void BiomeFloorSelector::OnEnable()
@@ -64,4 +66,14 @@ void BiomeFloorSelector::SetScene()
         return;
     }
     change->SetScene(scene);
+}
+
+void BiomeFloorSelector::ShowLockedHint()
+{
+    BaseMessage* message = GetObject().GetComponentInParent<BaseMessage>();
+    if (message == nullptr) {
+        uv::log::Error("BiomeFloorSelector: no BaseMessage above floor " + std::to_string(TargetFloor) + " to show its hint");
+        return;
+    }
+    message->ShowWith(std::string(kLockedHint), std::to_string(TargetFloor));
 }

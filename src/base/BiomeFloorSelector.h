@@ -4,6 +4,7 @@
 // and its click runs IfLocked or IfUnlocked accordingly. The unlocked hook is where the scene
 // wires SetFloor, SetScene and the confirmation panel.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/content/registry.h"
 #include "platform/core/component.h"
@@ -13,6 +14,9 @@
 
 class BiomeFloorSelector : public uv::Component {
 public:
+    /// The hint of a locked floor, "{0}" standing for TargetFloor.
+    static constexpr std::string_view kLockedHint = "lift.reach_floor_first";
+
     /// Build index of the biome's scene.
     int32_t scene = 0;
     /// The floor number shown, and the LastFloor needed to start there.
@@ -47,6 +51,9 @@ public:
     void SetFloor();
     /// Points the confirmation panel's scene change at this biome's scene.
     void SetScene();
+    /// Tells the player, on the canvas's BaseMessage, which floor opens this one (what the locked
+    /// hook shows).
+    void ShowLockedHint();
     /// True when the last showing found the floor locked.
     bool IsLocked() const { return locked_; }
 

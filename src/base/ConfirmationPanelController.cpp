@@ -1,5 +1,8 @@
 #include "base/ConfirmationPanelController.h"
 
+#include "localization/LocalizationManager.h"
+#include "localization/Text.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
@@ -19,18 +22,39 @@ void ConfirmationPanelController::Awake()
     if (current() == this) Hide();
 }
 
+void ConfirmationPanelController::OnEnable()
+{
+    uv::Ref<ConfirmationPanelController> self(this);
+    languageListener_ = Corvanel::Localization::LocalizationManager::LanguageChanged().Add([self] {
+        if (ConfirmationPanelController* panel = self.Get(); panel != nullptr && panel->floor_ > 0) panel->ShowQuestion();
+    });
+}
+
+void ConfirmationPanelController::OnDisable()
+{
+    Corvanel::Localization::LocalizationManager::LanguageChanged().Remove(languageListener_);
+}
+
 void ConfirmationPanelController::ShowFloor(int floor)
+{
+    floor_ = floor;
+    ShowQuestion();
+}
+
+void ConfirmationPanelController::ShowQuestion()
 {
     uv::Label* label = FloorNumber.Get();
     if (label == nullptr) return;
-    std::string text = Question;
-    const std::string number = std::to_string(floor);
-    if (size_t at = text.find("{0}"); at != std::string::npos) {
-        text.replace(at, 3, number);
-    } else {
-        text = number;
+    const std::string number = std::to_string(floor_);
+    const std::optional<std::string> question = Corvanel::Localization::FindText(Question);
+    // A question without its number would hide which floor it asks about.
+    if (!question || question->find("{0}") == std::string::npos) {
+        uv::log::Warn("ConfirmationPanelController: the language has no question with {0} for '" + Question +
+                      "'; showing the floor number alone");
+        label->SetText(number);
+        return;
     }
-    label->SetText(text);
+    label->SetText(Corvanel::Localization::Format(*question, {number}));
 }
 
 void ConfirmationPanelController::Show()

@@ -7,6 +7,7 @@
 #include "flow/ChangeScene.h"
 #include "flow/SingletonManager.h"
 #include "platform/content/registry.h"
+#include "platform/core/event.h"
 #include "platform/core/handle.h"
 
 namespace uv {
@@ -19,8 +20,9 @@ public:
     uv::Ref<uv::Label> FloorNumber;
     /// The scene change that Confirm starts; the floor buttons set its target.
     uv::Ref<ChangeScene> changeScene;
-    /// What FloorNumber says, "{0}" standing for the floor number.
-    std::string Question = "Go down to floor {0}?";
+    /// The key of what FloorNumber says, "{0}" standing for the floor number; shown in the player's
+    /// language, and again in the new one when the language changes while the panel is open.
+    std::string Question = "lift.go_down_question";
 
     template <class V>
     void fields(V& v)
@@ -38,4 +40,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ShowQuestion();
+
+    /// The floor asked about, 0 before any.
+    int floor_ = 0;
+    uv::ListenerId languageListener_;
 };

@@ -27,8 +27,8 @@ void MainBaseManager::Awake()
 void MainBaseManager::Start()
 {
     if (current() != this) return;
-    const std::string text = PendingNotice::Take();
-    if (text.empty()) return;
-    if (BaseMessage* notice = Notice.Get()) notice->Show(text);
-    else uv::log::Info("MainBaseManager: " + text);
+    const std::string key = PendingNotice::Take();
+    if (key.empty()) return;
+    if (BaseMessage* notice = Notice.Get()) notice->Show(key);
+    else uv::log::Info("MainBaseManager: no notice to show " + key);
 }

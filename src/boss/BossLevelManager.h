@@ -19,6 +19,7 @@ public:
     uv::Ref<FloorsManager> ArenaFloor;
     /// The way back to the base.
     uv::Ref<ChangeScene> changeScene;
+    /// The key of the message the base shows on the player's return (none when empty).
     std::string ReturnMessage;
 
     template <class V>

@@ -141,12 +141,8 @@ ScreenNotice* InputManager::Notice() const
 
 void InputManager::ShowGamepadNotice(bool plugged)
 {
-    const std::string text = plugged ? kGamepadConnected : kGamepadDisconnected;
-    ScreenNotice* notice = NoticeCanvas(text);
-    if (notice == nullptr) return;
-    // The canvas's own texts, when it gives them.
-    const std::string& own = plugged ? notice->GamepadConnectedText : notice->GamepadDisconnectedText;
-    notice->Show(own.empty() ? text : own);
+    const std::string key = plugged ? kGamepadConnected : kGamepadDisconnected;
+    if (ScreenNotice* notice = NoticeCanvas(key)) notice->ShowKey(key);
 }
 
 void InputManager::ShowNotice(const std::string& text)

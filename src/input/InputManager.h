@@ -54,8 +54,9 @@ public:
     /// Raised after a gamepad was plugged in, and after one was unplugged.
     static uv::Event<>& GamepadConnected();
     static uv::Event<>& GamepadDisconnected();
-    static constexpr const char* kGamepadConnected = "Gamepad connected";
-    static constexpr const char* kGamepadDisconnected = "Gamepad disconnected";
+    /// The keys of the notices about gamepads.
+    static constexpr const char* kGamepadConnected = "notice.gamepad_connected";
+    static constexpr const char* kGamepadDisconnected = "notice.gamepad_disconnected";
 
     /// Registers this instance (first one wins), creates PlayerInput and turns touch mode on.
     void init() override;
@@ -66,7 +67,7 @@ public:
     void ApplyTouchControls();
     /// Shows a short line on screen (the ScreenNotice canvas, made on first use).
     void ShowGamepadNotice(bool plugged);
-    /// Shows any short line the same way ("Unlocked: Firefly").
+    /// Shows any short line the same way, given in the player's language ("Unlocked: Firefly").
     void ShowNotice(const std::string& text);
     /// The notice canvas's component, or none before the first notice.
     ScreenNotice* Notice() const;

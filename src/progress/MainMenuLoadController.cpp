@@ -3,6 +3,8 @@
 #include <string>
 
 #include "flow/ChangeScene.h"
+#include "localization/LocalizationManager.h"
+#include "localization/Text.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
@@ -42,6 +44,22 @@ void MainMenuLoadController::OnEnable()
 {
     GameSaving::LoadGame();
     if (uv::Button* button = ContinueButton.Get()) button->SetInteractable(GameSaving::SaveExists());
+    uv::Ref<MainMenuLoadController> self(this);
+    languageListener_ = Corvanel::Localization::LocalizationManager::LanguageChanged().Add([self] {
+        if (MainMenuLoadController* menu = self.Get(); menu != nullptr && menu->resumeFloor_ > 0) menu->ShowResumeQuestion();
+    });
+}
+
+void MainMenuLoadController::OnDisable()
+{
+    Corvanel::Localization::LocalizationManager::LanguageChanged().Remove(languageListener_);
+}
+
+void MainMenuLoadController::ShowResumeQuestion()
+{
+    if (uv::Label* text = MineProgressText.Get())
+        text->SetText(Corvanel::Localization::Format(Corvanel::Localization::Text("menu.resume_question"),
+                                                     {std::to_string(resumeFloor_)}));
 }
 
 void MainMenuLoadController::Go()
@@ -58,8 +76,8 @@ void MainMenuLoadController::LoadGame()
 {
     MineProgressState* mine = MineProgressState::current();
     if (mine != nullptr && mine->UseMineProgress) {
-        if (uv::Label* text = MineProgressText.Get())
-            text->SetText("Resume your run on floor " + std::to_string(mine->Floor + 1) + "?");
+        resumeFloor_ = mine->Floor + 1;
+        ShowResumeQuestion();
         Show(MineProgressCanvas, true);
         return;
     }

@@ -4,6 +4,7 @@
 // asking, when a save would be overwritten.
 #include "platform/content/registry.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/ui/ui.h"
 #include "vocabulary/GameVocabulary.h"
@@ -15,7 +16,8 @@ public:
     uv::Ref<ChangeScene> changeScene;
     /// Asks whether to resume the interrupted run.
     uv::ObjectRef MineProgressCanvas;
-    /// The question on MineProgressCanvas; its text names the floor of the run.
+    /// The question on MineProgressCanvas; its text names the floor of the run, in the player's
+    /// language (again in the new one when the language changes while it is asked).
     uv::Ref<uv::Label> MineProgressText;
     /// Not interactable while there is no save to continue.
     uv::Ref<uv::Button> ContinueButton;
@@ -48,10 +50,15 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Go();
+    void ShowResumeQuestion();
     static void Show(const uv::ObjectRef& panel, bool shown);
     /// The target the menu was authored with (LoadSesion changes the changer's).
     ScenesIndex target_ = ScenesIndex::MainBase;
+    /// The floor the resume question names (counted from 1), 0 before it is asked.
+    int resumeFloor_ = 0;
+    uv::ListenerId languageListener_;
 };

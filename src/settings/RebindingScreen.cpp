@@ -6,6 +6,8 @@
 
 #include "flow/Settings.h"
 #include "input/InputManager.h"
+#include "localization/LocalizationManager.h"
+#include "localization/Text.h"
 #include "platform/content/resources.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -44,6 +46,44 @@ std::string Words(const std::string& control)
     return Capitalised(out);
 }
 
+/// "leftShoulder" → "left_shoulder", "dpad/up" → "dpad_up": a control or action as its key
+/// spells it.
+std::string Snake(const std::string& name)
+{
+    std::string out;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/') {
+            out += '_';
+        } else if (std::isupper(u)) {
+            if (!out.empty() && out.back() != '_') out += '_';
+            out += static_cast<char>(std::tolower(u));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+/// The text of `key`, or `fallback` where the language has none.
+std::string TextOr(const std::string& key, const std::string& fallback)
+{
+    return Corvanel::Localization::FindText(key).value_or(fallback);
+}
+
+/// "numpad7" → "Numpad 7", "numpadPlus" → "Numpad +", in the current language.
+std::string NumpadName(const std::string& rest)
+{
+    static const std::vector<std::pair<std::string, std::string>> symbols{
+        {"Divide", "/"}, {"Multiply", "*"}, {"Minus", "-"}, {"Plus", "+"}, {"Period", "."}, {"Equals", "="}};
+    std::string shown = rest;
+    for (const auto& [name, symbol] : symbols) {
+        if (name == rest) shown = symbol;
+    }
+    if (rest == "Enter") shown = RebindingScreen::DisplayName("<Keyboard>/enter");
+    return Corvanel::Localization::Format(TextOr("controls.key.numpad", "Numpad {0}"), {shown});
+}
+
 }  // namespace
 
 void RebindingScreen::operations(uv::Operations<RebindingScreen>& ops)
@@ -58,29 +98,23 @@ std::string RebindingScreen::DisplayName(const std::string& path)
     const size_t slash = path.find('/');
     const std::string control = slash == std::string::npos ? path : path.substr(slash + 1);
     if (IsKeyboard(path)) {
+        // Letters, digits and F1 to F12 read the same in every language.
         if (control.size() == 1) return Capitalised(control);
-        return Words(control);
+        if (control.rfind("digit", 0) == 0 && control.size() == 6) return control.substr(5);
+        if (control.size() <= 3 && control[0] == 'f') return Capitalised(control);
+        if (control.rfind("numpad", 0) == 0 && control.size() > 6) return NumpadName(control.substr(6));
+        return TextOr("controls.key." + Snake(control), Words(control));
     }
-    if (IsGamePad(path)) {
-        static const std::vector<std::pair<std::string, std::string>> names{
-            {"buttonSouth", "South button"}, {"buttonEast", "East button"}, {"buttonWest", "West button"},
-            {"buttonNorth", "North button"}, {"dpad/up", "D-pad up"},      {"dpad/down", "D-pad down"},
-            {"dpad/left", "D-pad left"},     {"dpad/right", "D-pad right"}, {"leftStick", "Left stick"},
-            {"rightStick", "Right stick"}};
-        for (const auto& [name, shown] : names) {
-            if (name == control) return shown;
-        }
-        return Words(control);
-    }
+    if (IsGamePad(path)) return TextOr("controls.pad." + Snake(control), Words(control));
     return path;
 }
 
 std::string RebindingScreen::ActionName(const InputMapping::Row& row)
 {
-    std::string name = Words(row.action);
     // "SwapWeapons" reads "Swap weapons"; a part names the direction.
-    if (!row.part.empty()) name += " " + row.part;
-    return name;
+    std::string english = Words(row.action);
+    if (!row.part.empty()) english += " " + row.part;
+    return TextOr("controls.action." + Snake(row.action) + (row.part.empty() ? "" : "_" + Snake(row.part)), english);
 }
 
 InputMapping* RebindingScreen::Mapping()
@@ -101,10 +135,27 @@ void RebindingScreen::OnEnable()
 {
     if (lines_.empty()) BuildRows();
     ShowBindings();
-    SetStatus(texts.choose);
+    SetStatus([] { return Corvanel::Localization::Text(Keys::choose); });
+    uv::Ref<RebindingScreen> self(this);
+    languageListener_ = Corvanel::Localization::LocalizationManager::LanguageChanged().Add([self] {
+        if (RebindingScreen* screen = self.Get()) screen->ShowTexts();
+    });
 }
 
-void RebindingScreen::OnDisable() { CancelRebind(); }
+void RebindingScreen::OnDisable()
+{
+    CancelRebind();
+    Corvanel::Localization::LocalizationManager::LanguageChanged().Remove(languageListener_);
+}
+
+void RebindingScreen::ShowTexts()
+{
+    for (const Line& line : lines_) {
+        if (uv::Label* l = line.name.Get()) l->SetText(ActionName(line.row));
+    }
+    ShowBindings();
+    SetStatus(std::move(statusLine_));
+}
 
 void RebindingScreen::BuildRows()
 {
@@ -125,9 +176,11 @@ void RebindingScreen::BuildRows()
         o->SetName(row.action + (row.part.empty() ? "" : "_" + row.part));
         if (auto* rt = o->GetComponent<uv::RectTransform>()) rt->anchoredPosition.y = y;
         y -= rowSpacing;
-        if (uv::Object* name = o->Find("Name"))
-            if (auto* l = name->GetComponent<uv::Label>()) l->SetText(ActionName(row));
-        Line line{row, {}, {}, {}, {}};
+        Line line{row, {}, {}, {}, {}, {}};
+        if (uv::Object* name = o->Find("Name")) {
+            line.name = name->GetComponent<uv::Label>();
+            if (uv::Label* l = line.name.Get()) l->SetText(ActionName(row));
+        }
         auto wire = [this, o](const char* child, bool bindable, const InputMapping::Slot& slot, uv::Ref<uv::Button>& button,
                               uv::Ref<uv::Label>& label) {
             uv::Object* b = o->Find(child);
@@ -156,7 +209,7 @@ void RebindingScreen::ShowBindings()
             uv::Label* l = label.Get();
             if (l == nullptr) return;
             if (waiting_ && *waiting_ == slot)
-                l->SetText(texts.waiting);
+                l->SetText(Corvanel::Localization::Text(Keys::waiting));
             else
                 l->SetText(bindable ? DisplayName(mapping->BindingPath(slot)) : "-");
         };
@@ -185,10 +238,11 @@ std::string RebindingScreen::Fill(std::string text,
     return text;
 }
 
-void RebindingScreen::SetStatus(const std::string& text)
+void RebindingScreen::SetStatus(std::function<std::string()> line)
 {
-    statusText_ = text;
-    if (uv::Label* l = status.Get()) l->SetText(text);
+    statusLine_ = std::move(line);
+    statusText_ = statusLine_ ? statusLine_() : std::string();
+    if (uv::Label* l = status.Get()) l->SetText(statusText_);
 }
 
 bool RebindingScreen::EndedThisFrame() const { return endedFrame_ == GetObject().GetWorld().time().frameCount; }
@@ -200,7 +254,10 @@ void RebindingScreen::StartRebind(const InputMapping::Slot& slot)
     waiting_ = slot;
     heldAtStart_ = uv::input::ActuatedButtons(GetObject().GetWorld());
     const bool keyboard = slot.group == InputMapping::kKeyboardGroup;
-    SetStatus(Fill(keyboard ? texts.pressKey : texts.pressButton, {{"action", ActionName({slot.action, slot.part})}}));
+    SetStatus([keyboard, slot] {
+        return Fill(Corvanel::Localization::Text(keyboard ? Keys::pressKey : Keys::pressButton),
+                    {{"action", ActionName({slot.action, slot.part})}});
+    });
     ShowBindings();
 }
 
@@ -215,7 +272,7 @@ void RebindingScreen::CancelRebind()
 {
     if (!Waiting()) return;
     EndWait();
-    SetStatus(texts.cancelled);
+    SetStatus([] { return Corvanel::Localization::Text(Keys::cancelled); });
     ShowBindings();
 }
 
@@ -231,16 +288,28 @@ void RebindingScreen::Bind(const std::string& path)
     const InputMapping::Slot slot = *waiting_;
     EndWait();
     const InputMapping::RebindResult result = mapping->Rebind(slot, path);
-    const std::string name = ActionName({slot.action, slot.part});
+    // Each line is made again, with the words of the language in force, whenever it is shown.
     if (!result.changed) {
-        SetStatus(Fill(texts.stays, {{"action", name}, {"binding", DisplayName(mapping->BindingPath(slot))}}));
+        const std::string kept = mapping->BindingPath(slot);
+        SetStatus([slot, kept] {
+            return Fill(Corvanel::Localization::Text(Keys::stays),
+                        {{"action", ActionName({slot.action, slot.part})}, {"binding", DisplayName(kept)}});
+        });
     } else if (result.swapped) {
-        SetStatus(Fill(texts.swapped, {{"action", name},
-                                       {"binding", DisplayName(path)},
-                                       {"other", ActionName({result.swapped->action, result.swapped->part})},
-                                       {"previous", DisplayName(result.previousPath)}}));
+        const InputMapping::Slot other = *result.swapped;
+        const std::string previous = result.previousPath;
+        SetStatus([slot, path, other, previous] {
+            return Fill(Corvanel::Localization::Text(Keys::swapped),
+                        {{"action", ActionName({slot.action, slot.part})},
+                         {"binding", DisplayName(path)},
+                         {"other", ActionName({other.action, other.part})},
+                         {"previous", DisplayName(previous)}});
+        });
     } else {
-        SetStatus(Fill(texts.bound, {{"action", name}, {"binding", DisplayName(path)}}));
+        SetStatus([slot, path] {
+            return Fill(Corvanel::Localization::Text(Keys::bound),
+                        {{"action", ActionName({slot.action, slot.part})}, {"binding", DisplayName(path)}});
+        });
     }
     Store();
     ShowBindings();
@@ -252,7 +321,7 @@ void RebindingScreen::ResetToDefaults()
     CancelRebind();
     if (InputMapping* mapping = Mapping()) mapping->ResetBindings();
     Store();
-    SetStatus(texts.reset);
+    SetStatus([] { return Corvanel::Localization::Text(Keys::reset); });
     ShowBindings();
 }
 

@@ -7,8 +7,12 @@
 // cancels and keeps the binding. "Reset to defaults" restores the shipped bindings. Every change is
 // stored at once as the overrides of the action asset (Settings::SetInputOverrides).
 //
+// Every text it shows (the actions, the keys and buttons, the status line) is in the player's
+// language, and follows a change of language at once while the panel is open.
+//
 // It works on the run's input map (InputManager::current()->PlayerInput), or, where there is none
 // (the main menu in tests), on a map of its own read with the stored overrides.
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -20,6 +24,7 @@
 #include "input/InputMapping.h"
 #include "platform/content/registry.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/ui/ui.h"
 
@@ -35,21 +40,20 @@ public:
     /// Says what to press, what was bound and what was swapped.
     uv::Ref<uv::Label> status;
 
-    /// The panel's texts (the canvas may give its own). In them {action} is the chosen line's
-    /// action, {binding} the key or button it shows or was given, {other} the action a conflict
-    /// swapped with and {previous} what that action is on now.
-    struct Texts {
-        std::string choose = "Choose a binding, then press the new key or button.";
-        std::string pressKey = "{action}: press a key (Escape cancels)";
-        std::string pressButton = "{action}: press a gamepad button (Select or Escape cancels)";
-        std::string waiting = "Press a key...";
-        std::string cancelled = "Cancelled: the binding stays.";
-        std::string stays = "{action} stays on {binding}.";
-        std::string bound = "{action} is now on {binding}.";
-        std::string swapped = "{binding} was bound to {other}: swapped, {other} is now on {previous}.";
-        std::string reset = "Every binding is back to its default.";
+    /// The keys of the status line. In their texts {action} is the chosen line's action, {binding}
+    /// the key or button it shows or was given, {other} the action a conflict swapped with and
+    /// {previous} what that action is on now.
+    struct Keys {
+        static constexpr const char* choose = "controls.choose";
+        static constexpr const char* pressKey = "controls.press_key";
+        static constexpr const char* pressButton = "controls.press_button";
+        static constexpr const char* waiting = "controls.waiting";
+        static constexpr const char* cancelled = "controls.cancelled";
+        static constexpr const char* stays = "controls.stays";
+        static constexpr const char* bound = "controls.bound";
+        static constexpr const char* swapped = "controls.swapped";
+        static constexpr const char* reset = "controls.reset_done";
     };
-    Texts texts;
 
     template <class V>
     void fields(V& v)
@@ -58,15 +62,6 @@ public:
         v("rowTemplate", rowTemplate);
         v("rowSpacing", rowSpacing);
         v("status", status);
-        v("chooseText", texts.choose);
-        v("pressKeyText", texts.pressKey);
-        v("pressButtonText", texts.pressButton);
-        v("waitingText", texts.waiting);
-        v("cancelledText", texts.cancelled);
-        v("staysText", texts.stays);
-        v("boundText", texts.bound);
-        v("swappedText", texts.swapped);
-        v("resetText", texts.reset);
     }
 
     /// `text` with every {name} of `values` replaced; other braces stay as written.
@@ -93,10 +88,11 @@ public:
     /// The map the screen works on.
     InputMapping* Mapping();
 
-    /// A binding path as the player reads it: "<Keyboard>/space" → "Space", "<Gamepad>/buttonSouth"
-    /// → "South button".
+    /// A binding path as the player reads it, in the current language: "<Keyboard>/space" →
+    /// "Space", "<Gamepad>/buttonSouth" → "South button", "<Keyboard>/k" → "K". A control the
+    /// language has no name for is spelt out from its path ("<Gamepad>/leftStick/up" → "Left stick/up").
     static std::string DisplayName(const std::string& path);
-    /// "Attack", "Movement up".
+    /// "Attack", "Movement up", in the current language.
     static std::string ActionName(const InputMapping::Row& row);
 
 protected:
@@ -107,6 +103,7 @@ protected:
 private:
     struct Line {
         InputMapping::Row row;
+        uv::Ref<uv::Label> name;
         uv::Ref<uv::Button> keyboard;
         uv::Ref<uv::Label> keyboardLabel;
         uv::Ref<uv::Button> gamePad;
@@ -114,7 +111,10 @@ private:
     };
     void BuildRows();
     void ShowBindings();
-    void SetStatus(const std::string& text);
+    /// Shows a status line made by `line`, made again when the language changes.
+    void SetStatus(std::function<std::string()> line);
+    /// The action names, the bindings and the status line in the current language.
+    void ShowTexts();
     void EndWait();
     void Store();
 
@@ -124,4 +124,6 @@ private:
     std::vector<std::string> heldAtStart_;
     long endedFrame_ = -1;
     std::string statusText_;
+    std::function<std::string()> statusLine_;
+    uv::ListenerId languageListener_;
 };

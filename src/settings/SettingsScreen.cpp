@@ -7,6 +7,7 @@
 
 #include "flow/UIManager.h"
 #include "localization/LocalizationManager.h"
+#include "localization/Text.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -30,19 +31,25 @@ void ShowSlider(const uv::Ref<uv::Slider>& slider, const uv::Ref<uv::Label>& lab
     if (uv::Label* l = label.Get()) l->SetText(std::to_string(value) + " %");
 }
 
-void ShowSwitch(const uv::Ref<uv::Toggle>& toggle, const uv::Ref<uv::Label>& text, bool on, const char* onText,
-                const char* offText)
+// The words of a switch, by key: on or off, held or toggled.
+constexpr const char* kOn = "settings.on";
+constexpr const char* kOff = "settings.off";
+constexpr const char* kHold = "settings.hold";
+constexpr const char* kToggle = "settings.toggle";
+
+void ShowSwitch(const uv::Ref<uv::Toggle>& toggle, const uv::Ref<uv::Label>& text, bool on, const char* onKey,
+                const char* offKey)
 {
     if (uv::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
-    if (uv::Label* l = text.Get()) l->SetText(on ? onText : offText);
+    if (uv::Label* l = text.Get()) l->SetText(Corvanel::Localization::Text(on ? onKey : offKey));
 }
 
 /// Stores an on/off setting chosen on the screen and shows it.
 void StoreSwitch(Setting setting, const uv::Ref<uv::Toggle>& toggle, const uv::Ref<uv::Label>& text, bool on,
-                 const char* onText, const char* offText)
+                 const char* onKey, const char* offKey)
 {
     Settings::Set(setting, on ? 1 : 0);
-    ShowSwitch(toggle, text, on, onText, offText);
+    ShowSwitch(toggle, text, on, onKey, offKey);
 }
 
 void ShowOne(uv::Toggle* on, uv::Toggle* off1, uv::Toggle* off2)
@@ -89,6 +96,19 @@ void SettingsScreen::OnEnable()
 {
     ShowSettings();
     ShowPanel(false);
+    // The language is chosen on this screen: its switches' words follow at once.
+    uv::Ref<SettingsScreen> self(this);
+    languageListener_ = Corvanel::Localization::LocalizationManager::LanguageChanged().Add([self] {
+        if (SettingsScreen* screen = self.Get()) {
+            screen->ShowSwitches();
+            screen->ShowLanguage();
+        }
+    });
+}
+
+void SettingsScreen::OnDisable()
+{
+    Corvanel::Localization::LocalizationManager::LanguageChanged().Remove(languageListener_);
 }
 
 void SettingsScreen::ShowSettings()
@@ -98,13 +118,18 @@ void SettingsScreen::ShowSettings()
     ShowSlider(interfaceScaleSlider, interfaceScaleValue, Setting::InterfaceScale);
     ShowSlider(touchSizeSlider, touchSizeValue, Setting::TouchControlsSize);
     ShowSlider(touchOpacitySlider, touchOpacityValue, Setting::TouchControlsOpacity);
-    ShowSwitch(fullscreenToggle, fullscreenText, Settings::Get(Setting::Fullscreen) != 0, "On", "Off");
-    ShowSwitch(screenShakeToggle, screenShakeText, Settings::Get(Setting::ScreenShake) != 0, "On", "Off");
-    ShowSwitch(rumbleToggle, rumbleText, Settings::Get(Setting::Rumble) != 0, "On", "Off");
-    ShowSwitch(attackHoldToggle, attackHoldText, Settings::Get(Setting::AttackHold) != 0, "Hold", "Toggle");
-    ShowSwitch(mineHoldToggle, mineHoldText, Settings::Get(Setting::MineHold) != 0, "Hold", "Toggle");
+    ShowSwitches();
     ShowChoices();
     ShowLanguage();
+}
+
+void SettingsScreen::ShowSwitches()
+{
+    ShowSwitch(fullscreenToggle, fullscreenText, Settings::Get(Setting::Fullscreen) != 0, kOn, kOff);
+    ShowSwitch(screenShakeToggle, screenShakeText, Settings::Get(Setting::ScreenShake) != 0, kOn, kOff);
+    ShowSwitch(rumbleToggle, rumbleText, Settings::Get(Setting::Rumble) != 0, kOn, kOff);
+    ShowSwitch(attackHoldToggle, attackHoldText, Settings::Get(Setting::AttackHold) != 0, kHold, kToggle);
+    ShowSwitch(mineHoldToggle, mineHoldText, Settings::Get(Setting::MineHold) != 0, kHold, kToggle);
 }
 
 void SettingsScreen::ShowLanguage()
@@ -195,11 +220,11 @@ void SettingsScreen::LowQuality(bool isOn) { ChooseQuality(isOn, 0); }
 void SettingsScreen::MediumQuality(bool isOn) { ChooseQuality(isOn, 1); }
 void SettingsScreen::HighQuality(bool isOn) { ChooseQuality(isOn, 2); }
 
-void SettingsScreen::SetFullscreen(bool isOn) { StoreSwitch(Setting::Fullscreen, fullscreenToggle, fullscreenText, isOn, "On", "Off"); }
-void SettingsScreen::SetScreenShake(bool isOn) { StoreSwitch(Setting::ScreenShake, screenShakeToggle, screenShakeText, isOn, "On", "Off"); }
-void SettingsScreen::SetRumble(bool isOn) { StoreSwitch(Setting::Rumble, rumbleToggle, rumbleText, isOn, "On", "Off"); }
-void SettingsScreen::SetAttackHold(bool isOn) { StoreSwitch(Setting::AttackHold, attackHoldToggle, attackHoldText, isOn, "Hold", "Toggle"); }
-void SettingsScreen::SetMineHold(bool isOn) { StoreSwitch(Setting::MineHold, mineHoldToggle, mineHoldText, isOn, "Hold", "Toggle"); }
+void SettingsScreen::SetFullscreen(bool isOn) { StoreSwitch(Setting::Fullscreen, fullscreenToggle, fullscreenText, isOn, kOn, kOff); }
+void SettingsScreen::SetScreenShake(bool isOn) { StoreSwitch(Setting::ScreenShake, screenShakeToggle, screenShakeText, isOn, kOn, kOff); }
+void SettingsScreen::SetRumble(bool isOn) { StoreSwitch(Setting::Rumble, rumbleToggle, rumbleText, isOn, kOn, kOff); }
+void SettingsScreen::SetAttackHold(bool isOn) { StoreSwitch(Setting::AttackHold, attackHoldToggle, attackHoldText, isOn, kHold, kToggle); }
+void SettingsScreen::SetMineHold(bool isOn) { StoreSwitch(Setting::MineHold, mineHoldToggle, mineHoldText, isOn, kHold, kToggle); }
 
 bool SettingsScreen::ControlsOpen() const
 {

@@ -12,6 +12,7 @@
 #include "flow/Settings.h"
 #include "platform/content/registry.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/ui/ui.h"
 
@@ -137,11 +138,16 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    /// The words of the on/off and hold/toggle switches, in the current language.
+    void ShowSwitches();
     void ChooseZoom(bool isOn, int value);
     void ChooseQuality(bool isOn, int level);
     void ShowChoices();
     void ShowLanguage();
     void ShowPanel(bool controls);
+
+    uv::ListenerId languageListener_;
 };

@@ -49,7 +49,8 @@ public:
     int32_t MaxFloors = 0;
     /// The way out of the biome once its last floor's ladder is used (to the base).
     uv::Ref<ChangeScene> changeScene;
-    /// Shown at the base after the last floor's ladder was used.
+    /// The key of the message shown at the base after the last floor's ladder was used (none
+    /// when empty).
     std::string BottomMessage;
 
     template <class V>

@@ -44,6 +44,9 @@ inline std::string SceneChangeContent()
     fs::create_directories(root / "sprites");
     fs::copy_file(UV_SOURCE_DIR "/content/anim/flow/LoadingScreen.json", root / "anim/flow/LoadingScreen.json");
     fs::copy_file(UV_SOURCE_DIR "/content/sprites/props.png", root / "sprites/props.png");
+    // The menu's questions are texts of the game's first language.
+    fs::create_directories(root / "languages");
+    fs::copy_file(UV_SOURCE_DIR "/content/languages/English.json", root / "languages/English.json");
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(root / "scenes" / (name + ".json")) << text;
     };

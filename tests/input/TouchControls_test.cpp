@@ -330,9 +330,9 @@ TEST_F(GamepadPlugTest, PluggingInSaysSoAndUnpluggingMidFloorAlsoPausesThePlayer
         bool paused;
     };
     const Step steps[] = {
-        {"plugged in while walking", true, InputManager::kGamepadConnected, false},
-        {"unplugged while walking", false, InputManager::kGamepadDisconnected, true},
-        {"plugged in again in the pause menu", true, InputManager::kGamepadConnected, true},
+        {"plugged in while walking", true, "Gamepad connected", false},
+        {"unplugged while walking", false, "Gamepad disconnected", true},
+        {"plugged in again in the pause menu", true, "Gamepad connected", true},
     };
     for (const Step& s : steps) {
         if (s.plug) uv::input::InjectGamepadAdded(*world, 0);
@@ -359,7 +359,7 @@ TEST_F(GamepadPlugTest, UnpluggingOutsidePlayLeavesTheScreenAlone)
     Frames(1);
     uv::input::InjectGamepadRemoved(*world, 0);
     Frames(1);
-    EXPECT_EQ(Line(), InputManager::kGamepadDisconnected);
+    EXPECT_EQ(Line(), "Gamepad disconnected");
     EXPECT_FALSE(pm->isPause);
     EXPECT_TRUE(pm->isInventory);
 }

@@ -3,7 +3,6 @@
 // gets English when no manager is in the world.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 
 #include "localization/ContentNames.h"
@@ -11,6 +10,7 @@
 #include "localization/LocalizationManager.h"
 #include "localization/Text.h"
 #include "platform/content/packaged.h"
+#include "shipped_list.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -19,26 +19,9 @@ using namespace Corvanel::Localization;
 
 class ShippedLanguagesTest : public WorldTest {};
 
-/// The language list of the game manager's template, as content gives it.
-std::vector<LanguageFile> ShippedList()
-{
-    std::ifstream in(UV_SOURCE_DIR "/content/templates/flow/GameManager.json");
-    const uv::Json root = uv::Json::parse(in);
-    for (const uv::Json& child : root.at("children")) {
-        for (const uv::Json& component : child.at("components")) {
-            if (component.at("type") != "LocalizationManager") continue;
-            std::vector<LanguageFile> list;
-            for (const uv::Json& l : component.at("fields").at("currentsLanguages"))
-                list.push_back({l.at("S_Name").get<std::string>(), l.at("S_FileName").get<std::string>()});
-            return list;
-        }
-    }
-    return {};
-}
-
 TEST_F(ShippedLanguagesTest, EveryShippedLanguageLoadsCleanlyWithTheKeysOfEnglish)
 {
-    const std::vector<LanguageFile> list = ShippedList();
+    const std::vector<LanguageFile> list = ShippedLanguageList();
     ASSERT_EQ(list, (std::vector<LanguageFile>{{"English", "English.json"}, {"Español", "Spanish.strings"}, {"Deutsch", "German.csv"}}));
     EXPECT_EQ(list.front().S_FileName, kFallbackLanguageFile) << "code without a manager reads the first language";
 
@@ -73,7 +56,7 @@ TEST_F(ShippedLanguagesTest, CodeGetsTextsFromTheManagerOrElseFromEnglish)
 
     uv::Object* o = world->CreateObjectInactive("Localization");
     auto* manager = o->AddComponent<LocalizationManager>();
-    manager->currentsLanguages = ShippedList();
+    manager->currentsLanguages = ShippedLanguageList();
     o->SetActive(true);
     manager->LoadLanguage(2);
     EXPECT_EQ(Text("settings.language"), "Sprache");
