@@ -3,8 +3,9 @@
 // of its list when the cinematic's start delay is over (all of them run side by side from there),
 // and FinishBehavior when the cinematic finishes, in list order both times.
 //
-// In content a behaviour is an object of the controller's "Behaviours" list, named by its "type":
-//   {"type": "MovePlayer", "name": "to the counter", "positions": [...]}
+// In content a behaviour is an object of the controller's "Behaviours" list, named by its
+// "behaviour" (not "type": PlayAnimation has a field of that name):
+//   {"behaviour": "MovePlayer", "name": "to the counter", "positions": [...]}
 // Every behaviour has a descriptive "name" and may wait "Delay" seconds after the others started
 // (0 by default: at once). The concrete behaviours sit beside this file; CinematicBehaviourList.cpp
 // knows them by name.
@@ -29,7 +30,7 @@ public:
     /// The controller that started it (none before the start).
     CinematicController* CC = nullptr;
 
-    /// The type name content uses ("MovePlayer").
+    /// The name content gives the behaviour's kind ("MovePlayer").
     virtual const char* TypeName() const = 0;
     virtual void StartBehavior(CinematicController& controller) = 0;
     virtual void FinishBehavior() = 0;
@@ -52,7 +53,7 @@ public:
     uv::OrderedJson Write() const override
     {
         uv::FieldWriter writer;
-        writer("type", std::string(TypeName()));
+        writer("behaviour", std::string(TypeName()));
         writer("name", name);
         writer("Delay", Delay);
         const_cast<Derived*>(static_cast<const Derived*>(this))->fields(writer);
@@ -68,7 +69,7 @@ std::unique_ptr<CinematicBehaviour> MakeCinematicBehaviour(const std::string& ty
 std::string CinematicBehaviourNames();
 
 namespace uv {
-/// A list of behaviours: each a JSON object with its "type" and its fields; an unknown type or field
+/// A list of behaviours: each a JSON object with its "behaviour" (the type name) and its fields; an unknown type or field
 /// is a content error naming the place.
 template <>
 struct FieldTraits<CinematicBehaviours> {

@@ -57,14 +57,14 @@ void FieldTraits<CinematicBehaviours>::Read(const Json& j, CinematicBehaviours& 
         const Json& entry = j[i];
         FieldReader reader(entry, r.Path() + "/" + std::to_string(i), r.Context());
         if (!entry.is_object()) reader.Fail("a behaviour object", entry);
-        const auto type = entry.find("type");
+        const auto type = entry.find("behaviour");
         if (type == entry.end() || !type->is_string())
-            reader.Fail("a \"type\", one of " + CinematicBehaviourNames());
+            reader.Fail("a \"behaviour\", one of " + CinematicBehaviourNames());
         std::unique_ptr<CinematicBehaviour> behaviour = MakeCinematicBehaviour(type->get<std::string>());
         if (!behaviour)
             reader.Fail("unknown behaviour '" + type->get<std::string>() + "', expected one of " + CinematicBehaviourNames());
         behaviour->Read(reader);
-        reader.Finish({"type"});
+        reader.Finish({"behaviour"});
         list.push_back(std::move(behaviour));
     }
     out = std::move(list);
