@@ -151,6 +151,58 @@ TEST_F(DialogTest, NextPressedDuringTheRevealStopsTheOldReveal)
     EXPECT_LT(last, static_cast<int>(second.size()) / 2);
 }
 
+enum class Device { Pointer, Keyboard, Gamepad };
+
+class DialogButtonDevices : public DialogTest, public ::testing::WithParamInterface<Device> {
+protected:
+    void Press(CanvasDialogController& c)
+    {
+        switch (GetParam()) {
+            case Device::Pointer: {
+                auto* rect = c.GetObject().Find("Panel/Next")->GetComponent<uv::RectTransform>();
+                const uv::Vec2 at = rect->ScreenPosition().value();
+                uv::ui::PointerMove(*world, uv::kMousePointerId, at);
+                uv::ui::PointerDown(*world, uv::kMousePointerId, at);
+                Frames(1);
+                uv::ui::PointerUp(*world, uv::kMousePointerId, at);
+                Frames(1);
+                return;
+            }
+            case Device::Keyboard:
+                PressKey(uv::input::Key::Enter);
+                return;
+            case Device::Gamepad:
+                uv::input::InjectGamepadButton(*world, uv::input::GamepadButton::South, true, 3);
+                Frames(1);
+                uv::input::InjectGamepadButton(*world, uv::input::GamepadButton::South, false, 3);
+                Frames(1);
+                return;
+        }
+    }
+};
+
+TEST_P(DialogButtonDevices, APressHurriesTheLineAndTheNextMovesOn)
+{
+    uv::input::InjectGamepadAdded(*world, 3);
+    SpawnPlayer(true);
+    BaseDialogs* talk = world->CreateObject("Foreman")->AddComponent<BaseDialogs>();
+    talk->NpcDialogs = {Line("foreman", "dialog.foreman.talk_1"), Line("foreman", "dialog.foreman.talk_2")};
+    talk->StartDialog();
+    Frames(2);
+    CanvasDialogController& c = *CanvasDialogController::current();
+    ASSERT_EQ(c.buttonBehaviour, State::skip);
+    Press(c);
+    EXPECT_EQ(c.buttonBehaviour, State::next);
+    EXPECT_EQ(c.actTextTime, 0);
+    EXPECT_EQ(c.ShownLine(), 0);
+    Press(c);
+    EXPECT_EQ(c.ShownLine(), 1);
+    EXPECT_EQ(c.DialogText->text, Text("dialog.foreman.talk_2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, DialogButtonDevices,
+                         ::testing::Values(Device::Pointer, Device::Keyboard, Device::Gamepad));
+
 class CinematicDialogTest : public DialogTest {
 protected:
     /// A cinematic at the base whose only behaviour is a dialog of two lines.
