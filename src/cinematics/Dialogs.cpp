@@ -23,7 +23,13 @@ void Dialogs::StartBehavior(CinematicController& controller)
     dialogs->ActDialogs = CinematicDialogs;
     dialogs->endCinematic = endCinematic;
     std::function<void()> onEnd;
-    if (!endCinematic) onEnd = [this] { OnFinishDialog.Invoke(); };
+    if (!endCinematic) {
+        // The behaviour lives as long as its controller: the canvas may outlast both.
+        uv::Ref<CinematicController> owner(&controller);
+        onEnd = [owner, this] {
+            if (owner.Get() != nullptr) OnFinishDialog.Invoke();
+        };
+    }
     dialogs->StartDialog(controller.observer, std::move(onEnd));
 }
 

@@ -253,6 +253,26 @@ TEST_F(CinematicDialogTest, HoldingTheDialogButtonSkipsTheCinematic)
     EXPECT_TRUE(HudShown());
 }
 
+TEST_F(CinematicDialogTest, ADialogThatDoesNotEndItsCinematicRaisesItsHook)
+{
+    SpawnPlayer(true);
+    CinematicController* cinematic = DialogCinematic();
+    auto* talk = dynamic_cast<Dialogs*>(cinematic->Behaviours.front().get());
+    talk->endCinematic = false;
+    int finished = 0;
+    talk->OnFinishDialog.AddListener([&finished] { ++finished; });
+    cinematic->TriggerCinematic();
+    Frames(1);
+    CanvasDialogController& c = *CanvasDialogController::current();
+    Finish(c);
+    Finish(c);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(cinematic->Finished()) << "the cinematic goes on to its own end";
+    EXPECT_TRUE(InCinematic());
+    cinematic->observer->TriggerFinish();
+    EXPECT_TRUE(pc->Machine().Is(PlayerStateId::InBase));
+}
+
 class ConversationTest : public DialogTest {
 protected:
     BaseDialogs* Foreman()
