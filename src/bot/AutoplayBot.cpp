@@ -127,6 +127,7 @@ void AutoplayBot::Update()
         MenuStep();
         return;
     }
+    if (cinematic_.Step(world, pad_, *pm, Now())) return;
     if (!pm->inBiome) {
         BaseStep(*pm);
         return;

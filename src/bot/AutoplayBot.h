@@ -19,7 +19,8 @@
 // target that shows no progress for a few seconds is given up for another. It prints one line per
 // floor, a summary when each run ends, a line once it is back at the base, one per store visit and
 // bag job, one per use of its ability, and one when it stops.
-// With enemies crowding it and its ability ready, it pulls the right trigger (UltiChoice).
+// With enemies crowding it and its ability ready, it pulls the right trigger (UltiChoice). In a
+// cinematic or a conversation it presses the dialog button until it ends (CinematicPilot).
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "bot/BossPilot.h"
 #include "bot/BotPad.h"
 #include "bot/BotReport.h"
+#include "bot/CinematicPilot.h"
 #include "bot/FloorView.h"
 #include "bot/MenuPilot.h"
 #include "bot/RockChoice.h"
@@ -163,6 +165,8 @@ private:
 
     enum class Visit { ToStore, InStore, Equip, ToLift };
 
+    /// Through cinematics and conversations: the dialog button.
+    CinematicPilot cinematic_;
     BossPilot bossPilot_;
     /// When the fight began (negative: not yet), and whether its end was told.
     double bossSince_ = -1;

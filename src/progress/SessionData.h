@@ -1,10 +1,13 @@
 #pragma once
 // The player's lasting numbers between scenes: maximum health and stamina, movement and dash
-// settings, the store tax level, the purse, the ammunition capacity and luck. The player's stats
+// settings, the store tax level, the purse, the ammunition capacity, luck and the cinematics that
+// play once per game and were seen. The player's stats
 // copy them in when a player object is created and back when it is destroyed; the save file
 // stores this record as it stands. Placed on a persistent object (the game manager's template), so
 // one instance lives for the whole run.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "flow/SingletonManager.h"
 #include "platform/content/registry.h"
@@ -21,6 +24,8 @@ public:
     int32_t MaxGlobalAmmo = 100;
     int32_t Luck = 0;
     float LuckChance = 0;
+    /// The keys of the once-only cinematics seen (an older save has none: all unseen).
+    std::vector<std::string> SeenCinematics;
 
     template <class V>
     void fields(V& v)
@@ -35,6 +40,7 @@ public:
         v("MaxGlobalAmmo", MaxGlobalAmmo);
         v("Luck", Luck);
         v("LuckChance", LuckChance);
+        v("SeenCinematics", SeenCinematics);
     }
 
 protected:

@@ -7,6 +7,7 @@
 #include "base/MainBaseManager.h"
 #include "flow/ChangeScene.h"
 #include "platform/input/input.h"
+#include "progress/SessionData.h"
 #include "world/PlayerUse.h"
 
 namespace {
@@ -16,6 +17,8 @@ class MainBaseSceneTest : public WorldTest {};
 TEST_F(MainBaseSceneTest, ThePlayerWalksToTheLiftUsesItAndAFloorChosenFillsThePanel)
 {
     InputManager::IsTouch = false;
+    // A player back at the base: the first visit's cinematic was seen in an earlier run.
+    Spawn("templates/progress/SessionData")->GetComponent<SessionData>()->SeenCinematics = {"MainBase.FirstVisit"};
     LoadScene("MainBase");
     Frames(2);
     ASSERT_NE(MainBaseManager::current(), nullptr);

@@ -37,7 +37,7 @@ TEST_F(SaveGameManagerTest, SavesTheSixRecordsInOrderWithTheirExactLayouts)
     EXPECT_EQ(*file.Find("SessionData"),
               "{\"BasePlayerHealth\":6,\"MovementSpeed\":8,\"BasePlayerStamina\":100,\"DashTime\":0.2,"
               "\"StoreTaxLv\":0,\"GoldCoins\":42,\"GalacticCoins\":0,\"MaxGlobalAmmo\":100,\"Luck\":0,"
-              "\"LuckChance\":0.5}");
+              "\"LuckChance\":0.5,\"SeenCinematics\":[]}");
     EXPECT_EQ(*file.Find("LevelProgress"), "{\"LastBiome\":1,\"LastFloor\":3,\"TargetFixedFloor\":0,\"TargetFloor\":2}");
     // The sword and the pickaxe are the game manager's starting equipment; ids: ore 1, gem 2,
     // sword 3, pick 4. Empty slots are (0, 0).

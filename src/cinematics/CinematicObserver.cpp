@@ -1,0 +1,3 @@
+#include "cinematics/CinematicObserver.h"
+
+UV_REGISTER_ASSET(CinematicObserver);
