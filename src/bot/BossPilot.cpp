@@ -75,12 +75,17 @@ uv::Vec2 BossPilot::Choose(uv::Vec2 player, const BossThreats& threats, const Wa
     const uv::Vec2 out = player - threats.boss;
     const float outLength = out.Length();
     const uv::Vec2 round = outLength > 1e-4f ? uv::Vec2{-out.y, out.x} / outLength * round_ : uv::Vec2{};
+    // Knocked into a wall's margin, no straight line leads anywhere: then the walls are left out
+    // of the choice, so that the push leads back out instead of standing there for ever.
+    bool anyWalkable = false;
+    for (int i = 0; i < 16 && !anyWalkable; ++i)
+        anyWalkable = walkable(player, player + Direction(static_cast<float>(i) * 22.5f) * (speed * kLookAhead[2]));
     uv::Vec2 best;
     float bestScore = std::numeric_limits<float>::infinity();
     for (int i = -1; i < 16; ++i) {
         const uv::Vec2 d = i < 0 ? uv::Vec2{} : Direction(static_cast<float>(i) * 22.5f);
         const uv::Vec2 end = player + d * (speed * kLookAhead[2]);
-        if (i >= 0 && !walkable(player, end)) continue;
+        if (i >= 0 && anyWalkable && !walkable(player, end)) continue;
         float score = 0;
         for (float t : kLookAhead) score += Danger(player + d * (speed * t), t, threats);
         if (goal != nullptr) {

@@ -185,6 +185,17 @@ TEST(BossPilot, GoalLeadsThereUnlessItIsOnFire)
     EXPECT_GT(closest, kBeamHit) << "it walked into the beam";
 }
 
+TEST(BossPilot, KnockedIntoAWallsMarginItPushesBackOut)
+{
+    // Every straight line from inside the margin is refused; from below it they are free.
+    const auto margin = [](uv::Vec2 from, uv::Vec2) { return from.y < 8.5f; };
+    BossPilot pilot;
+    const BossThreats quiet{{0, 0}, true, {}, {}, {}};
+    const uv::Vec2 push = pilot.Choose({0, 9}, quiet, margin);
+    EXPECT_GT(push.Length(), 0.5f) << "it stood still in the wall";
+    EXPECT_LT(push.y, 0) << "back towards the boss's ring, away from the wall";
+}
+
 TEST(BossPilot, DangerWeighsWhatIsNear)
 {
     const BossThreats none{{50, 50}, true, {}, {}, {}};
