@@ -73,6 +73,7 @@ void SettingsScreen::operations(uv::Operations<SettingsScreen>& ops)
     ops.Add("SetRumble", &SettingsScreen::SetRumble);
     ops.Add("SetAttackHold", &SettingsScreen::SetAttackHold);
     ops.Add("SetMineHold", &SettingsScreen::SetMineHold);
+    ops.Add("SetShowFps", &SettingsScreen::SetShowFps);
     ops.Add("OpenControls", &SettingsScreen::OpenControls);
     ops.Add("CloseControls", &SettingsScreen::CloseControls);
     ops.Add("Back", &SettingsScreen::Back);
@@ -97,6 +98,7 @@ void SettingsScreen::ShowSettings()
     ShowSwitch(rumbleToggle, rumbleText, Settings::Get(Setting::Rumble) != 0, "On", "Off");
     ShowSwitch(attackHoldToggle, attackHoldText, Settings::Get(Setting::AttackHold) != 0, "Hold", "Toggle");
     ShowSwitch(mineHoldToggle, mineHoldText, Settings::Get(Setting::MineHold) != 0, "Hold", "Toggle");
+    ShowSwitch(showFpsToggle, showFpsText, Settings::Get(Setting::ShowFps) != 0, "On", "Off");
     ShowChoices();
 }
 
@@ -167,6 +169,7 @@ void SettingsScreen::SetScreenShake(bool isOn) { StoreSwitch(Setting::ScreenShak
 void SettingsScreen::SetRumble(bool isOn) { StoreSwitch(Setting::Rumble, rumbleToggle, rumbleText, isOn, "On", "Off"); }
 void SettingsScreen::SetAttackHold(bool isOn) { StoreSwitch(Setting::AttackHold, attackHoldToggle, attackHoldText, isOn, "Hold", "Toggle"); }
 void SettingsScreen::SetMineHold(bool isOn) { StoreSwitch(Setting::MineHold, mineHoldToggle, mineHoldText, isOn, "Hold", "Toggle"); }
+void SettingsScreen::SetShowFps(bool isOn) { StoreSwitch(Setting::ShowFps, showFpsToggle, showFpsText, isOn, "On", "Off"); }
 
 bool SettingsScreen::ControlsOpen() const
 {

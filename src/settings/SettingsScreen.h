@@ -50,6 +50,8 @@ public:
     uv::Ref<uv::Label> attackHoldText;
     uv::Ref<uv::Toggle> mineHoldToggle;
     uv::Ref<uv::Label> mineHoldText;
+    uv::Ref<uv::Toggle> showFpsToggle;
+    uv::Ref<uv::Label> showFpsText;
     /// The two panels: the settings, and the controls (rebinding).
     uv::ObjectRef settingsPanel;
     uv::ObjectRef controlsPanel;
@@ -90,6 +92,8 @@ public:
         v("attackHoldText", attackHoldText);
         v("mineHoldToggle", mineHoldToggle);
         v("mineHoldText", mineHoldText);
+        v("showFpsToggle", showFpsToggle);
+        v("showFpsText", showFpsText);
         v("settingsPanel", settingsPanel);
         v("controlsPanel", controlsPanel);
         v("rebinding", rebinding);
@@ -114,6 +118,7 @@ public:
     void SetRumble(bool isOn);
     void SetAttackHold(bool isOn);
     void SetMineHold(bool isOn);
+    void SetShowFps(bool isOn);
 
     /// Shows the rebinding panel in place of the settings.
     void OpenControls();
