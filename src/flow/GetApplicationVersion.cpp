@@ -1,4 +1,4 @@
-#include "diagnostics/GetApplicationVersion.h"
+#include "flow/GetApplicationVersion.h"
 
 #include "platform/core/app.h"
 #include "platform/core/log.h"

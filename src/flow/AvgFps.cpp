@@ -1,4 +1,4 @@
-#include "diagnostics/AvgFps.h"
+#include "flow/AvgFps.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "diagnostics/MultiTouchDebug.h"
+#include "flow/MultiTouchDebug.h"
 
 #include <string>
 

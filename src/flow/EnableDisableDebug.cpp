@@ -1,4 +1,4 @@
-#include "diagnostics/EnableDisableDebug.h"
+#include "flow/EnableDisableDebug.h"
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"

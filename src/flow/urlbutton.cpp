@@ -1,4 +1,4 @@
-#include "diagnostics/urlbutton.h"
+#include "flow/urlbutton.h"
 
 #include "platform/core/app.h"
 #include "platform/core/log.h"

@@ -1,4 +1,4 @@
-#include "diagnostics/RaycastSize.h"
+#include "flow/RaycastSize.h"
 
 #include "platform/core/object.h"
 

@@ -1,4 +1,4 @@
-#include "diagnostics/LockFPS.h"
+#include "flow/LockFPS.h"
 
 #include "platform/core/app.h"
 

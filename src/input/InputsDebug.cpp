@@ -1,4 +1,4 @@
-#include "diagnostics/InputsDebug.h"
+#include "input/InputsDebug.h"
 
 #include "flow/UIManager.h"
 #include "input/InputManager.h"
