@@ -55,8 +55,10 @@ bool Game::SetUpRecording(uint64_t seed)
         if (!replayer_->CheckContent(contenthash::OfFolder(uv::packaged::Root()), error_)) return false;
         if (replayer_->Header().version != UV_VERSION)
             uv::log::Warn("replay: recorded by version " + replayer_->Header().version + ", played by " + UV_VERSION);
-        if (!replayer_->HasEnd())
-            uv::log::Warn("replay: the recording has no end (the run crashed or was killed); it plays to frame " +
+        if (replayer_->EndsInCrash())
+            uv::log::Warn("replay: the recording ends in a crash; it plays to frame " + std::to_string(replayer_->Frames()));
+        else if (!replayer_->HasEnd())
+            uv::log::Warn("replay: the recording has no end (the run was killed); it plays to frame " +
                           std::to_string(replayer_->Frames()));
         return replayer_->PrepareDataFolder(error_);
     }

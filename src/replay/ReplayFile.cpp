@@ -194,6 +194,22 @@ std::string EntryLine(const ReplayEntry& e)
 
 std::string EndLine(long frames) { return "end " + std::to_string(frames) + "\n"; }
 
+size_t CrashLine(long frame, char* buf)
+{
+    char digits[24];
+    int n = 0;
+    unsigned long v = frame > 0 ? static_cast<unsigned long>(frame) : 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0 && n < 20);
+    size_t len = 0;
+    for (const char* p = "crash "; *p != '\0'; ++p) buf[len++] = *p;
+    while (n > 0) buf[len++] = digits[--n];
+    buf[len++] = '\n';
+    return len;
+}
+
 bool Parse(const std::string& text, Replay& out, std::string& error)
 {
     out = Replay{};
@@ -245,11 +261,12 @@ bool Parse(const std::string& text, Replay& out, std::string& error)
             }
             continue;
         }
-        if (w[0] == "end") {
+        if (w[0] == "end" || w[0] == "crash") {
             long frames = 0;
             if (w.size() != 2 || !Number(w[1], frames) || frames < lastFrame - 1)
-                return fail("the end line needs the number of frames stepped, at least the last entry's");
+                return fail("the " + std::string(w[0]) + " line needs a number of frames, at least the last entry's");
             out.frames = frames;
+            out.crashed = w[0] == "crash";
             continue;
         }
         ReplayEntry e;

@@ -16,6 +16,7 @@
 //   40 p 0 0 43200000 43700000 0 a pointer input: kind id x y button
 //   41 f                         the window lost the focus
 //   end 3600                     the run stepped 3600 frames
+//   crash 31                     or: the run crashed in frame 31 (written by the crash handler)
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -57,8 +58,10 @@ struct ReplayEntry {
 struct Replay {
     ReplayHeader header;
     std::vector<ReplayEntry> entries;
-    /// Frames the run stepped; -1 when the file has no end (the run crashed or was killed).
+    /// Frames the run stepped; -1 when the file has no end (the run was killed).
     long frames = -1;
+    /// The end is a crash's: `frames` is the frame the run crashed in.
+    bool crashed = false;
 };
 
 namespace replayfile {
@@ -67,6 +70,9 @@ std::string HeaderText(const ReplayHeader& header);
 /// One entry's line.
 std::string EntryLine(const ReplayEntry& entry);
 std::string EndLine(long frames);
+/// "crash <frame>\n" into `buf` (at least 32 bytes) without allocating, for a signal handler;
+/// returns its length.
+size_t CrashLine(long frame, char* buf);
 /// Reads a whole recording; false with `error` naming the line and what is wrong.
 bool Parse(const std::string& text, Replay& out, std::string& error);
 /// 64-bit numbers as 16 hexadecimal digits.

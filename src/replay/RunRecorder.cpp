@@ -169,6 +169,13 @@ void RunRecorder::Flush()
 void RunRecorder::FlushForCrash()
 {
     if (fd_ < 0) return;
+    // The frame the run was in: the replay of the crash plays up to it.
+    char line[32];
+    const size_t n = replayfile::CrashLine(nextFrame_, line);
+    if (used_ + n <= kBufferBytes) {
+        for (size_t i = 0; i < n; ++i) buffer_[used_ + i] = line[i];
+        used_ += n;
+    }
     size_t left = used_;
     used_ = 0;
     const char* p = buffer_;

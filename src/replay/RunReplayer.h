@@ -29,9 +29,10 @@ public:
     bool PrepareDataFolder(std::string& error);
 
     const ReplayHeader& Header() const { return replay_.header; }
-    /// Frames to step: the recorded end, or for a recording without one (a crash) its last frame.
+    /// Frames to step: the recorded end or crash, or for a recording without either its last frame.
     long Frames() const;
-    bool HasEnd() const { return replay_.frames >= 0; }
+    bool HasEnd() const { return replay_.frames >= 0 && !replay_.crashed; }
+    bool EndsInCrash() const { return replay_.crashed; }
     /// Before step `frame`: queues that frame's recorded input, calls `focusLost` for a recorded
     /// focus loss, and returns the frame's delta. Entries that no longer read as input are skipped
     /// with a warning.
