@@ -1,7 +1,7 @@
 #include "replay/ContentHash.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,8 +10,9 @@ namespace contenthash {
 
 uint64_t Fnv1a(uint64_t hash, std::string_view bytes)
 {
-    for (unsigned char c : bytes) {
-        hash ^= c;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t i = 0, n = bytes.size(); i < n; ++i) {
+        hash ^= p[i];
         hash *= 0x100000001b3ull;
     }
     return hash;
@@ -32,8 +33,12 @@ uint64_t OfFolder(const std::filesystem::path& root)
     for (const auto& rel : paths) {
         hash = Fnv1a(hash, rel);
         hash = Fnv1a(hash, std::string_view("\0", 1));
-        std::ifstream in(root / rel, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes.clear();
+        if (std::FILE* f = std::fopen((root / rel).c_str(), "rb")) {
+            char chunk[1 << 16];
+            for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+            std::fclose(f);
+        }
         hash = Fnv1a(hash, std::to_string(bytes.size()));
         hash = Fnv1a(hash, bytes);
     }
