@@ -143,6 +143,7 @@ void WriteReport(const char* reason)
 {
     char folder[1100] = "";
     Put(folder, sizeof folder, g_dataFolder);
+    ::mkdir(folder, 0755);  // a data folder the run never wrote to
     Put(folder, sizeof folder, "/Data");
     ::mkdir(folder, 0755);
     Put(folder, sizeof folder, "/crash-");
