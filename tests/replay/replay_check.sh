@@ -65,7 +65,7 @@ code=$?
 [ "$code" -eq 1 ] || fail "a replay with other content exited with $code, not 1"
 grep -q 'was made with other content.*it would not play the same run' "$out/other.err" || { cat "$out/other.err"; fail "no clear refusal"; }
 [ ! -s "$out/other.txt" ] || fail "the refused replay played"
-echo "other content: $(grep -o 'the recording .*' "$out/other.err" | head -1 | cut -c1-150)"
+echo "other content: $(grep -o 'the recording .*' "$out/other.err" | head -1 | cut -c1-240)"
 
 # 5. Recording by default, the newest five kept.
 for i in 1 2 3 4 5 6 7; do
