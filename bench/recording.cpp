@@ -1,11 +1,14 @@
 // What recording a run costs per frame, against a frame of the first biome as shipped. Every frame
-// gets a stick move (the bot's busiest input: one recorded line each frame), recorded or not:
-//   BM_BiomeFrame/plain      a frame of Biome_1 with the move, nothing recorded
-//   BM_BiomeFrame/recorded   the same frame with the run's recorder attached
-//   BM_RecorderFrame         the recorder's own work for one frame: the frame delta checked and
-//                            the move's line written into its buffer (and the file when it fills)
-// recorded / plain - 1 is the share of a frame that recording costs (under 1 % is the aim);
-// BM_RecorderFrame / BM_BiomeFrame/plain says the same without the biome's own noise.
+// gets a stick move (the bot's busiest input: one recorded line each frame; the moves stay inside
+// the dead zone, so the player stands and every frame costs the same), recorded or not:
+//   BM_BiomeFrame/plain       a frame of Biome_1 with the move, nothing recorded
+//   BM_BiomeFrame/recorded    the same frame with the run's recorder attached
+//   BM_QueueMove/plain        the move queued for the input system, nothing recorded
+//   BM_QueueMove/recorded     the same with the recorder: the frame delta checked and the move's
+//                             line written into its buffer (and the file when it fills)
+// The recorder's cost per frame is QueueMove/recorded - QueueMove/plain; over BiomeFrame/plain it
+// is the share of a frame that recording costs (under 1 % is the aim). BiomeFrame/recorded against
+// /plain says the same, within the biome's own noise.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -44,8 +47,9 @@ std::unique_ptr<uv::World> LoadBiome()
     return world;
 }
 
-/// A stick position that differs from the last one, so every frame has an input to record.
-uv::Vec2 Wiggle(long i) { return {(i % 2 == 0) ? 0.3f : 0.31f, 0.0f}; }
+/// A stick position that differs from the last one, so every frame has an input to record, and
+/// stays inside the pad's dead zone (0.125), so the player does not walk off.
+uv::Vec2 Wiggle(long i) { return {(i % 2 == 0) ? 0.05f : 0.06f, 0.0f}; }
 
 void BM_BiomeFrame(benchmark::State& state)
 {
@@ -73,13 +77,16 @@ void BM_BiomeFrame(benchmark::State& state)
 }
 BENCHMARK(BM_BiomeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_RecorderFrame(benchmark::State& state)
+void BM_QueueMove(benchmark::State& state)
 {
     uv::World world;
     RunRecorder recorder;
-    std::string error;
-    if (!recorder.Open(RecordingPath(), ReplayHeader{}, error)) state.SkipWithError(error.c_str());
-    recorder.Attach(world);
+    const bool recorded = state.range(0) != 0;
+    if (recorded) {
+        std::string error;
+        if (!recorder.Open(RecordingPath(), ReplayHeader{}, error)) state.SkipWithError(error.c_str());
+        recorder.Attach(world);
+    }
     uv::input::RecordedEvent move;
     move.op = 1;
     move.layout = 2;
@@ -88,16 +95,18 @@ void BM_RecorderFrame(benchmark::State& state)
     move.id = kPad;
     long i = 0;
     for (auto _ : state) {
-        recorder.BeforeStep(i, kFrame);
+        if (recorded) recorder.BeforeStep(i, kFrame);
         move.v[0] = Wiggle(i++).x;
-        // The line the recorder writes for the move, through the queue's recorder as in play.
-        uv::input::QueueRecorded(world, move);
-        if (i % 4096 == 0) world.Step(kFrame);  // drains the queue now and then (counted: an overestimate)
+        uv::input::QueueRecorded(world, move);  // as InjectStick queues it, through the recorder
+        if (i % 4096 == 0) world.Step(kFrame);   // drains the queue now and then (in both)
     }
-    recorder.Detach(world);
-    recorder.Finish(i);
-    std::filesystem::remove(RecordingPath());
+    if (recorded) {
+        recorder.Detach(world);
+        recorder.Finish(i);
+        std::filesystem::remove(RecordingPath());
+    }
+    state.SetLabel(recorded ? "recorded" : "plain");
 }
-BENCHMARK(BM_RecorderFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueueMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,15 +10,6 @@ namespace replayfile {
 namespace {
 constexpr const char* kMagic = "undervein-replay";
 
-std::string Hex32(uint32_t v)
-{
-    char buf[9];
-    std::snprintf(buf, sizeof buf, "%08x", v);
-    return buf;
-}
-
-std::string FloatBits(float f) { return Hex32(std::bit_cast<uint32_t>(f)); }
-
 std::string HexBytes(const std::string& bytes)
 {
     static const char* digits = "0123456789abcdef";
@@ -172,24 +163,44 @@ std::string HeaderText(const ReplayHeader& h)
     return out;
 }
 
+size_t FormatEntry(const ReplayEntry& e, char* out, size_t cap)
+{
+    auto bits = [](float f) { return static_cast<unsigned>(std::bit_cast<uint32_t>(f)); };
+    int n = 0;
+    if (const auto* d = std::get_if<ReplayEntry::FrameDelta>(&e.what)) {
+        n = std::snprintf(out, cap, "%ld d %08x\n", e.frame, bits(d->seconds));
+    } else if (const auto* r = std::get_if<uv::input::RecordedEvent>(&e.what)) {
+        n = std::snprintf(out, cap, "%ld i %u %u %u %u %u %lld", e.frame, unsigned{r->op}, unsigned{r->layout},
+                          unsigned{r->source}, unsigned{r->count}, unsigned{r->slot}, static_cast<long long>(r->id));
+        for (unsigned i = 0; i < r->count && i < 4 && n > 0 && static_cast<size_t>(n) < cap; ++i)
+            n += std::snprintf(out + n, cap - static_cast<size_t>(n), " %08x", bits(r->v[i]));
+        if (!r->name.empty() && n > 0 && static_cast<size_t>(n) + 2 + r->name.size() * 2 < cap) {
+            static const char* digits = "0123456789abcdef";
+            out[n++] = ' ';
+            for (unsigned char c : r->name) {
+                out[n++] = digits[c >> 4];
+                out[n++] = digits[c & 15];
+            }
+        }
+        if (n > 0 && static_cast<size_t>(n) + 1 < cap) {
+            out[n++] = '\n';
+            out[n] = '\0';
+        } else {
+            n = -1;
+        }
+    } else if (const auto* p = std::get_if<uv::ui::RecordedPointer>(&e.what)) {
+        n = std::snprintf(out, cap, "%ld p %u %d %08x %08x %d\n", e.frame, unsigned{p->kind}, p->id, bits(p->position.x),
+                          bits(p->position.y), p->button);
+    } else {
+        n = std::snprintf(out, cap, "%ld f\n", e.frame);
+    }
+    return n > 0 && static_cast<size_t>(n) < cap ? static_cast<size_t>(n) : 0;
+}
+
 std::string EntryLine(const ReplayEntry& e)
 {
-    std::string out = std::to_string(e.frame);
-    if (const auto* d = std::get_if<ReplayEntry::FrameDelta>(&e.what)) {
-        out += " d " + FloatBits(d->seconds);
-    } else if (const auto* r = std::get_if<uv::input::RecordedEvent>(&e.what)) {
-        out += " i " + std::to_string(r->op) + " " + std::to_string(r->layout) + " " + std::to_string(r->source) +
-               " " + std::to_string(r->count) + " " + std::to_string(r->slot) + " " + std::to_string(r->id);
-        for (unsigned i = 0; i < r->count && i < 4; ++i) out += " " + FloatBits(r->v[i]);
-        if (!r->name.empty()) out += " " + HexBytes(r->name);
-    } else if (const auto* p = std::get_if<uv::ui::RecordedPointer>(&e.what)) {
-        out += " p " + std::to_string(p->kind) + " " + std::to_string(p->id) + " " + FloatBits(p->position.x) + " " +
-               FloatBits(p->position.y) + " " + std::to_string(p->button);
-    } else {
-        out += " f";
-    }
-    out += "\n";
-    return out;
+    char buf[1024];
+    return std::string(buf, FormatEntry(e, buf, sizeof buf));
 }
 
 std::string EndLine(long frames) { return "end " + std::to_string(frames) + "\n"; }

@@ -69,6 +69,9 @@ namespace replayfile {
 std::string HeaderText(const ReplayHeader& header);
 /// One entry's line.
 std::string EntryLine(const ReplayEntry& entry);
+/// The same line written into `out` without allocating (a device's name in hex may need up to
+/// 520 bytes more than a plain entry's 120); returns its length, or 0 when `cap` is too small.
+size_t FormatEntry(const ReplayEntry& entry, char* out, size_t cap);
 std::string EndLine(long frames);
 /// "crash <frame>\n" into `buf` (at least 32 bytes) without allocating, for a signal handler;
 /// returns its length.

@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kExtension = ".uvreplay";
 constexpr std::uintmax_t kMaxDataFileBytes = 1 << 20;
 constexpr std::uintmax_t kMaxDataBytes = 8 << 20;
+constexpr size_t kLongestLine = 1024;
 }  // namespace
 
 RunRecorder::~RunRecorder()
@@ -149,14 +150,9 @@ void RunRecorder::Finish(long frames)
 void RunRecorder::Append(const ReplayEntry& entry)
 {
     if (fd_ < 0) return;
-    const std::string line = replayfile::EntryLine(entry);
-    if (used_ + line.size() > kBufferBytes) Flush();
-    if (line.size() > kBufferBytes) {
-        WriteAll(line.data(), line.size());
-        return;
-    }
-    std::memcpy(buffer_ + used_, line.data(), line.size());
-    used_ += line.size();
+    // Room for the longest line (a device with a long name) keeps every line whole in the buffer.
+    if (kBufferBytes - used_ < kLongestLine) Flush();
+    used_ += replayfile::FormatEntry(entry, buffer_ + used_, kBufferBytes - used_);
 }
 
 void RunRecorder::Flush()
