@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/CrashReport.h"
 #include "app/InputScript.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "bot/AutoplayBot.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content_error.h"
+#include "platform/content/files.h"
 #include "platform/content/packaged.h"
 #include "platform/content/resources.h"
 #include "platform/core/app.h"
@@ -117,9 +119,15 @@ bool Game::Start()
     if (!options_.contentDir.empty()) uv::packaged::SetRoot(options_.contentDir);
     // Players see warnings and errors; the steps of the game's logic only with --verbose.
     uv::log::SetQuiet(!options_.verbose || options_.quiet);
-    uv::Random::Seed(options_.seed.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter())));
     uv::app::SetVersion(UV_VERSION);
+    // Reports go to the player's own data folder, also while a replay plays in a folder of its own.
+    crashreport::Install(uv::files::PersistentDataPath(), UV_VERSION);
+    AnnounceLastCrash();
+    const uint64_t seed = ChooseSeed();
+    if (!SetUpRecording(seed)) return false;
+    uv::Random::Seed(replayer_ ? replayer_->Header().seed : seed);
     world_ = std::make_unique<uv::World>();
+    if (recorder_) recorder_->Attach(*world_);
     try {
         // A broken collision matrix stops the start, not the first collider made in play.
         if (uv::resources::Exists("physics/layers")) uv::Physics::LoadLayers();
@@ -127,8 +135,9 @@ bool Game::Start()
         error_ = e.what();
         return false;
     }
-    if (!LoadStartScene(*world_, options_.scene, error_)) return false;
-    if (options_.autoplay) {
+    if (!LoadStartScene(*world_, replayer_ ? replayer_->Header().scene : options_.scene, error_)) return false;
+    // A replay's bot input is in the recording: the bot itself stays out.
+    if (options_.autoplay && !replayer_) {
         uv::Object* bot = world_->CreateObject("AutoplayBot");
         world_->MarkPersistent(bot);
         auto* pilot = bot->AddComponent<AutoplayBot>();
@@ -143,18 +152,18 @@ bool Game::Start()
 
 int Game::RunHeadless()
 {
-    long limit = -1;
-    if (options_.frames) limit = *options_.frames;
-    if (options_.seconds) limit = std::lround(*options_.seconds / kHeadlessFrameDelta);
+    const long limit = FrameLimit(kHeadlessFrameDelta);
     g_stopRequested = 0;
     std::signal(SIGTERM, RequestStop);
     std::signal(SIGINT, RequestStop);
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
-        world_->Step(kHeadlessFrameDelta);
+        world_->Step(BeforeStep(kHeadlessFrameDelta));
+        AfterStep();
         if (world_->QuitRequested() || g_stopRequested != 0) break;
     }
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    FinishRecording();
     SaveOnLeaving();
     FinishAutoplay(*world_);
     return 0;
@@ -232,19 +241,22 @@ int Game::RunWindow()
     if (!uv::audio::OpenDevice()) uv::log::Warn("no sound device: the game plays silently");
     int code = 0;
     bool shotTaken = false;
-    long limit = -1;
-    if (options_.frames) limit = *options_.frames;
+    long limit = FrameLimit(0);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double elapsed = 0;
     for (long frame = 1; limit < 0 || frame <= limit; ++frame) {
         if (!script.Empty()) script.Push(frame, SDL_GetWindowID(window->Native()));
         window->PollEvents([this](const SDL_Event& e) {
+            // A replay plays the recorded input only; the window is only watched for closing.
+            if (replayer_) return;
             // A phone may end a game sent to the background without a word: save on the way.
             if (e.type == SDL_APP_WILLENTERBACKGROUND) SaveOnLeaving();
             // Nothing may hurt the player while another window has the focus.
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (recorder_) recorder_->FocusLost(world_->time().frameCount + 1);
                 PlayerManager::PauseIfPlaying();
+            }
             uv::ui::FeedSdlEvent(*world_, e);
             uv::input::FeedSdlEvent(*world_, e);
         });
@@ -252,7 +264,9 @@ int Game::RunWindow()
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = fixedDelta > 0 ? fixedDelta : static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
+        dt = BeforeStep(dt);
         world_->Step(dt);
+        AfterStep();
         elapsed += dt;
         if (!shotPath.empty() && frame == shotFrame) {
             shotTaken = true;
@@ -270,8 +284,9 @@ int Game::RunWindow()
             const double wait = 1.0 / fps - spent;
             if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
-        if (world_->QuitRequested() || (options_.seconds && elapsed >= *options_.seconds)) break;
+        if (world_->QuitRequested() || (!replayer_ && options_.seconds && elapsed >= *options_.seconds)) break;
     }
+    FinishRecording();
     SaveOnLeaving();
     FinishAutoplay(*world_);
     // The world holds textures, controllers and sounds: it goes before the window and SDL.

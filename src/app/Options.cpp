@@ -31,6 +31,13 @@ std::string UsageText()
            "  --autoplay          let the bot play (prints one line per floor and a summary)\n"
            "  --bot-stop RULE     the bot stops at the base after N runs (runs=N) or with a\n"
            "                      pickaxe of tier T (pickaxe=T)\n"
+           "  --record FILE       record this run into FILE (default: a new file in the data\n"
+           "                      folder's Data/replays, the newest five kept)\n"
+           "  --no-record         do not record this run (also UNDERVEIN_RECORD=0)\n"
+           "  --replay FILE       play a recording back, headless or in a window\n"
+           "  --digest-every N    print the state digest every N frames\n"
+           "  --crash-test [exception]  crash on purpose after 30 frames (by a signal, or by an\n"
+           "                      uncaught exception) to try the crash report\n"
            "  --help              show this text\n";
 }
 
@@ -97,6 +104,28 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
                 return r;
             }
             o.seed = n;
+        } else if (a == "--record") {
+            auto v = value("a file");
+            if (v == nullptr) return r;
+            o.recordPath = *v;
+        } else if (a == "--no-record") {
+            o.noRecord = true;
+        } else if (a == "--replay") {
+            auto v = value("a recording");
+            if (v == nullptr) return r;
+            o.replayPath = *v;
+        } else if (a == "--digest-every") {
+            auto v = value("a number of frames");
+            if (v == nullptr) return r;
+            long n = 0;
+            if (!ParseNumber(*v, n) || n < 1) {
+                r.error = "--digest-every needs a whole number of frames from 1, not '" + *v + "'";
+                return r;
+            }
+            o.digestEvery = n;
+        } else if (a == "--crash-test") {
+            o.crashTest = "signal";
+            if (i + 1 < args.size() && (args[i + 1] == "signal" || args[i + 1] == "exception")) o.crashTest = args[++i];
         } else if (a == "--data-dir") {
             auto v = value("a folder");
             if (v == nullptr) return r;
@@ -111,5 +140,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
         }
     }
     if (o.seconds && o.frames) r.error = "give --seconds or --frames, not both";
+    if (!o.replayPath.empty() && !o.recordPath.empty()) r.error = "give --replay or --record, not both";
+    if (!o.replayPath.empty() && (o.autoplay || o.seed || !o.scene.empty()))
+        r.error = "--replay plays the recorded run: it takes no --autoplay, --seed or --scene";
     return r;
 }

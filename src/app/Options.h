@@ -23,6 +23,16 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string contentDir;
+    /// Where this run's recording goes; empty: Data/replays/ of the data folder (the newest five kept).
+    std::string recordPath;
+    /// No recording at all (also UNDERVEIN_RECORD=0 in the environment).
+    bool noRecord = false;
+    /// A recording to play back instead of playing.
+    std::string replayPath;
+    /// Print the state digest every N frames (0: never).
+    long digestEvery = 0;
+    /// "signal" or "exception": crash on purpose after a few frames, to try the crash report.
+    std::string crashTest;
 };
 
 struct ParseResult {

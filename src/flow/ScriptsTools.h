@@ -28,9 +28,11 @@ public:
         return out;
     }
 
-    /// Maps `value` from the range from1..to1 onto from2..to2, without clamping.
+    /// Maps `value` from the range from1..to1 onto from2..to2, without clamping. An empty input
+    /// range (from1 == to1) maps everything onto from2: no division by zero, no NaN fill.
     static float MapValues(float value, float from1, float to1, float from2, float to2)
     {
+        if (to1 == from1) return from2;
         return from2 + (value - from1) / (to1 - from1) * (to2 - from2);
     }
 

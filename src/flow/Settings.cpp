@@ -23,6 +23,7 @@ constexpr std::array<Info, Settings::kCount> kInfo{{
     {"InterfaceScale", {100, 200, 100}},
     {"AttackHold", {0, 1, 1}},
     {"MineHold", {0, 1, 1}},
+    {"ShowFps", {0, 1, 0}},
 }};
 constexpr std::string_view kOverridesKey = "Settings.InputOverrides";
 

@@ -27,6 +27,7 @@ enum class Setting : uint8_t {
     InterfaceScale,        ///< percent, 100–200: interface and text
     AttackHold,            ///< 1 Attack acts while held, 0 a press toggles it
     MineHold,              ///< 1 Mine acts while held, 0 a press toggles it
+    ShowFps,               ///< 1 the frame counter shows, 0 it does not
 };
 
 class Settings {
@@ -36,7 +37,7 @@ public:
         int max;
         int fallback;
     };
-    static constexpr std::size_t kCount = 12;
+    static constexpr std::size_t kCount = 13;
 
     /// The setting's value from the preference store, kept inside its range.
     static int Get(Setting setting);

@@ -82,7 +82,8 @@ void SettingsApplier::Apply(Setting setting)
         case Setting::TouchControlsSize:
         case Setting::TouchControlsOpacity:
         case Setting::AttackHold:
-        case Setting::MineHold: break;
+        case Setting::MineHold:
+        case Setting::ShowFps: break;
     }
 }
 

@@ -86,6 +86,7 @@ void SettingsScreen::operations(uv::Operations<SettingsScreen>& ops)
     ops.Add("SetAttackHold", &SettingsScreen::SetAttackHold);
     ops.Add("SetMineHold", &SettingsScreen::SetMineHold);
     ops.Add("StepLanguage", &SettingsScreen::StepLanguage);
+    ops.Add("SetShowFps", &SettingsScreen::SetShowFps);
     ops.Add("OpenControls", &SettingsScreen::OpenControls);
     ops.Add("CloseControls", &SettingsScreen::CloseControls);
     ops.Add("Back", &SettingsScreen::Back);
@@ -130,6 +131,7 @@ void SettingsScreen::ShowSwitches()
     ShowSwitch(rumbleToggle, rumbleText, Settings::Get(Setting::Rumble) != 0, kOn, kOff);
     ShowSwitch(attackHoldToggle, attackHoldText, Settings::Get(Setting::AttackHold) != 0, kHold, kToggle);
     ShowSwitch(mineHoldToggle, mineHoldText, Settings::Get(Setting::MineHold) != 0, kHold, kToggle);
+    ShowSwitch(showFpsToggle, showFpsText, Settings::Get(Setting::ShowFps) != 0, kOn, kOff);
 }
 
 void SettingsScreen::ShowLanguage()
@@ -225,6 +227,7 @@ void SettingsScreen::SetScreenShake(bool isOn) { StoreSwitch(Setting::ScreenShak
 void SettingsScreen::SetRumble(bool isOn) { StoreSwitch(Setting::Rumble, rumbleToggle, rumbleText, isOn, kOn, kOff); }
 void SettingsScreen::SetAttackHold(bool isOn) { StoreSwitch(Setting::AttackHold, attackHoldToggle, attackHoldText, isOn, kHold, kToggle); }
 void SettingsScreen::SetMineHold(bool isOn) { StoreSwitch(Setting::MineHold, mineHoldToggle, mineHoldText, isOn, kHold, kToggle); }
+void SettingsScreen::SetShowFps(bool isOn) { StoreSwitch(Setting::ShowFps, showFpsToggle, showFpsText, isOn, kOn, kOff); }
 
 bool SettingsScreen::ControlsOpen() const
 {

@@ -54,6 +54,8 @@ public:
     uv::Ref<uv::Label> mineHoldText;
     /// The language row: steps through the localization manager's languages.
     uv::Ref<StepChooser> languageChooser;
+    uv::Ref<uv::Toggle> showFpsToggle;
+    uv::Ref<uv::Label> showFpsText;
     /// The two panels: the settings, and the controls (rebinding).
     uv::ObjectRef settingsPanel;
     uv::ObjectRef controlsPanel;
@@ -95,6 +97,8 @@ public:
         v("mineHoldToggle", mineHoldToggle);
         v("mineHoldText", mineHoldText);
         v("languageChooser", languageChooser);
+        v("showFpsToggle", showFpsToggle);
+        v("showFpsText", showFpsText);
         v("settingsPanel", settingsPanel);
         v("controlsPanel", controlsPanel);
         v("rebinding", rebinding);
@@ -121,6 +125,7 @@ public:
     void SetMineHold(bool isOn);
     /// Loads and remembers the language `by` steps from the current one (round the list).
     void StepLanguage(int by);
+    void SetShowFps(bool isOn);
 
     /// Shows the rebinding panel in place of the settings.
     void OpenControls();

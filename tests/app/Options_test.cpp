@@ -19,6 +19,15 @@ TEST(Options, GoodArguments)
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_FALSE(r.options.verbose) << "players see warnings and errors only";
     EXPECT_TRUE(ParseOptions({"--verbose"}).options.verbose);
+
+    r = ParseOptions({"--replay", "run.uvreplay", "--digest-every", "60", "--crash-test", "--headless"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.replayPath, "run.uvreplay");
+    EXPECT_EQ(r.options.digestEvery, 60);
+    EXPECT_EQ(r.options.crashTest, "signal") << "the word after it is an option, not a kind of crash";
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(ParseOptions({"--crash-test", "exception"}).options.crashTest, "exception");
+    EXPECT_TRUE(ParseOptions({"--no-record"}).options.noRecord);
 }
 
 TEST(Options, BadArgumentsSayWhatIsWrong)
@@ -35,7 +44,11 @@ TEST(Options, BadArgumentsSayWhatIsWrong)
                           Case{{"--seed", "-3"}, "--seed needs a whole number"},
                           Case{{"--fly"}, "unknown argument '--fly'"},
                           Case{{"--bot-stop", "floors=3"}, "--bot-stop: the bot's stop rule is runs=N or pickaxe=T"},
-                          Case{{"--frames", "3", "--seconds", "1"}, "not both"}}) {
+                          Case{{"--frames", "3", "--seconds", "1"}, "not both"},
+                          Case{{"--digest-every", "0"}, "--digest-every needs a whole number of frames from 1"},
+                          Case{{"--record", "a", "--replay", "b"}, "--replay or --record, not both"},
+                          Case{{"--replay", "b", "--seed", "3"}, "--replay plays the recorded run"},
+                          Case{{"--replay"}, "--replay needs a recording"}}) {
         ParseResult r = ParseOptions(c.args);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
     }

@@ -17,7 +17,10 @@ TEST(ScriptsTools, MapValues)
         float value, from1, to1, from2, to2, expected;
     };
     for (const Case& c : {Case{5, 0, 10, 0, 1, 0.5f}, Case{0.35f, 0, 0.7f, 0, 1, 0.5f}, Case{20, 0, 10, 0, 1, 2.0f},
-                          Case{-5, 0, 10, 0, 1, -0.5f}, Case{5, 0, 10, 1, 0, 0.5f}}) {
+                          Case{-5, 0, 10, 0, 1, -0.5f}, Case{5, 0, 10, 1, 0, 0.5f},
+                          // An empty input range (a bar of an enemy or the boss with no health at
+                          // all) gives the start of the output range, not NaN.
+                          Case{0, 0, 0, 0, 1, 0}, Case{3, 2, 2, 0.25f, 1, 0.25f}, Case{-1, 4, 4, 1, 0, 1}}) {
         EXPECT_NEAR(ScriptsTools::MapValues(c.value, c.from1, c.to1, c.from2, c.to2), c.expected, 1e-5)
             << c.value << " from " << c.from1 << ".." << c.to1;
     }

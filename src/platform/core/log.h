@@ -40,4 +40,14 @@ private:
 /// Silences Info lines (used by benchmarks and the headless runner's --quiet).
 void SetQuiet(bool quiet);
 
+/// The last lines written are kept, quiet or not, for a crash report: at most kRecentLines, each
+/// cut at kRecentLineBytes bytes.
+inline constexpr int kRecentLines = 500;
+inline constexpr int kRecentLineBytes = 240;
+/// Writes the kept lines, oldest first and each with its level prefix and a line break, to a file
+/// descriptor. Uses only write(2) on memory set aside at start: safe inside a signal handler.
+void WriteRecentLines(int fd);
+/// The kept lines, oldest first, as WriteRecentLines writes them (tests).
+std::vector<std::string> RecentLines();
+
 }  // namespace uv::log

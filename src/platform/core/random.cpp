@@ -52,6 +52,12 @@ void Random::Seed(uint64_t seed) { Gen().Seed(seed); }
 uint64_t Random::CurrentSeed() { return Gen().seed; }
 uint64_t Random::NextU64() { return Gen().Next(); }
 
+uint64_t Random::StateFingerprint()
+{
+    const auto& s = Gen().s;
+    return s[0] ^ Generator::Rotl(s[1], 16) ^ Generator::Rotl(s[2], 32) ^ Generator::Rotl(s[3], 48);
+}
+
 float Random::Value()
 {
     // 24 random bits over 2^24 - 1 steps: 0 and 1 are both reachable.

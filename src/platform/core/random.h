@@ -31,6 +31,9 @@ public:
     static uint64_t NextU64();
     /// The seed the generator was last given.
     static uint64_t CurrentSeed();
+    /// A number that changes with every draw and not otherwise: two runs that drew the same
+    /// numbers since the same seed read the same (state digests of recorded runs).
+    static uint64_t StateFingerprint();
 };
 
 }  // namespace uv

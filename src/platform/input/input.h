@@ -33,6 +33,7 @@
 //   up, down, left, right and an optional "(mode=0|1|2)": 0 digital normalised (the default),
 //   1 digital, 2 analog. Groups are ';'-separated; processors are not supported.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,6 +135,25 @@ void InjectTrigger(World& world, GamepadTrigger trigger, float value, int pad = 
 void InjectTouch(World& world, int64_t finger, bool down, Vec2 position);
 /// The pen's tip state, position and pressure (0..1).
 void InjectPen(World& world, bool tip, Vec2 position, float pressure = 1);
+
+// Recording: every device event as it enters the queue, in a form that can be stored and queued
+// again later (recorded runs). The on-screen gamepad's events are left out: the interface makes
+// them again from the pointer input it is given.
+struct RecordedEvent {
+    uint8_t op = 0;      // set, axis, mouse move, scroll, touch, plug, unplug
+    uint8_t layout = 0;  // keyboard, mouse, gamepad, touchscreen, pen, joystick
+    uint8_t source = 0;  // built in, injected, SDL
+    uint8_t count = 0;   // values used in v
+    uint16_t slot = 0;
+    int64_t id = 0;
+    float v[4] = {0, 0, 0, 0};
+    std::string name;  // a plugged device's name
+};
+/// Calls `recorder` with every device event queued in `world` from now on; an empty function stops.
+void SetRecorder(World& world, std::function<void(const RecordedEvent&)> recorder);
+/// Queues a recorded event as it was queued when recorded. False (nothing queued) when it does not
+/// describe an event this backend makes: a stored file may be damaged.
+bool QueueRecorded(World& world, const RecordedEvent& event);
 
 /// On-screen controls: writes a value into a control of the on-screen gamepad (made on first
 /// write), e.g. WriteVirtual(world, "<Gamepad>/leftStick", {0, 0.6f}). Vec2 fits the sticks and the

@@ -277,6 +277,7 @@ struct InputDevices {
     std::array<bool, kMaxTouches> fingerDown{};
     int primary = -1;  // touch slot of the primary touch
     bool virtualQueued = false;
+    std::function<void(const RecordedEvent&)> recorder;
 
     InputDevices()
     {
@@ -430,10 +431,26 @@ struct InputDevices {
 
 InputDevices& Devices(World& world) { return world.Service<InputDevices>(); }
 
+void Record(const std::function<void(const RecordedEvent&)>& recorder, const DeviceEvent& e)
+{
+    RecordedEvent r;
+    r.op = static_cast<uint8_t>(e.op);
+    r.layout = static_cast<uint8_t>(e.layout);
+    r.source = static_cast<uint8_t>(e.source);
+    r.count = e.count;
+    r.slot = e.slot;
+    r.id = e.id;
+    std::copy(e.v.begin(), e.v.end(), r.v);
+    r.name = e.name;
+    recorder(r);
+}
+
 void Push(World& world, DeviceEvent e)
 {
     e.time = world.time().unscaledTime;
-    Devices(world).queue.push_back(std::move(e));
+    InputDevices& devices = Devices(world);
+    if (devices.recorder && e.source != Source::Virtual) Record(devices.recorder, e);
+    devices.queue.push_back(std::move(e));
 }
 
 DeviceEvent SetEvent(detail::Layout layout, Source source, int64_t id, uint16_t slot, std::initializer_list<float> v)
@@ -512,6 +529,33 @@ const char* KeyName(Key key)
     const auto& kb = LayoutOf(detail::Layout::Keyboard);
     auto k = static_cast<size_t>(key);
     return k < kb.controls.size() ? kb.controls[k].path.c_str() : "";
+}
+
+void SetRecorder(World& world, std::function<void(const RecordedEvent&)> recorder)
+{
+    Devices(world).recorder = std::move(recorder);
+}
+
+bool QueueRecorded(World& world, const RecordedEvent& r)
+{
+    using Op = DeviceEvent::Op;
+    if (r.op > static_cast<uint8_t>(Op::Unplug) || r.layout >= static_cast<uint8_t>(detail::Layout::Count) ||
+        r.source > static_cast<uint8_t>(Source::Sdl) || r.count > 4 || r.name.size() > 256)
+        return false;
+    for (float f : r.v) {
+        if (!std::isfinite(f)) return false;
+    }
+    DeviceEvent e;
+    e.op = static_cast<Op>(r.op);
+    e.layout = static_cast<detail::Layout>(r.layout);
+    e.source = static_cast<Source>(r.source);
+    e.count = r.count;
+    e.slot = r.slot;
+    e.id = r.id;
+    std::copy(r.v, r.v + 4, e.v.begin());
+    e.name = r.name;
+    Push(world, std::move(e));
+    return true;
 }
 
 void InjectKey(World& world, Key key, bool down)

@@ -916,6 +916,18 @@ void PointerUp(World& world, int pointerId, Vec2 screen, int button = 0);
 /// Queues the pointer going away (the mouse left the window, a touch was cancelled): a held
 /// press ends as a release without click, and every entered object gets its exit.
 void PointerLeave(World& world, int pointerId);
+/// A pointer input as it was queued, for recorded runs: kind 0 press, 1 movement, 2 release,
+/// 3 leave.
+struct RecordedPointer {
+    uint8_t kind = 0;
+    int id = 0;
+    Vec2 position;
+    int button = 0;
+};
+/// Calls `recorder` with every pointer input queued in `world` from now on; an empty function stops.
+void SetPointerRecorder(World& world, std::function<void(const RecordedPointer&)> recorder);
+/// Queues a recorded pointer input again; false (nothing queued) when it describes none.
+bool QueueRecordedPointer(World& world, const RecordedPointer& pointer);
 /// Feeds one SDL event of the window: mouse motion and buttons, finger down, motion and up, and
 /// the mouse leaving the window. Returns true when the event was a pointer input for the interface
 /// (whether or not it hit a widget). Mouse events that SDL makes up from touches and touches made

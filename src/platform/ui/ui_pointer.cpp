@@ -2,6 +2,7 @@
 // pointer inputs), raycasts over the canvases, and the calls of the handler interfaces for presses,
 // clicks, hovering and drags. Also installs the interface's systems.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -35,6 +36,7 @@ struct UiState {
     std::vector<PointerInput> queue;
     std::map<int, std::unique_ptr<PointerRecord>> pointers;
     float dragThreshold = 10;
+    std::function<void(const RecordedPointer&)> recorder;
 };
 
 void Remove(std::vector<ComponentId>& list, ComponentId id)
@@ -282,7 +284,12 @@ UV_WORLD_INSTALLER([](World& world) {
     });
 });
 
-void Queue(World& world, PointerInput in) { world.Service<UiState>().queue.push_back(in); }
+void Queue(World& world, PointerInput in)
+{
+    UiState& state = world.Service<UiState>();
+    if (state.recorder) state.recorder({static_cast<uint8_t>(in.kind), in.id, in.position, in.button});
+    state.queue.push_back(in);
+}
 
 }  // namespace
 
@@ -296,6 +303,20 @@ void PointerUp(World& world, int pointerId, Vec2 screen, int button)
     Queue(world, {PointerInput::Kind::Up, pointerId, screen, button});
 }
 void PointerLeave(World& world, int pointerId) { Queue(world, {PointerInput::Kind::Leave, pointerId, {}, 0}); }
+
+void SetPointerRecorder(World& world, std::function<void(const RecordedPointer&)> recorder)
+{
+    world.Service<UiState>().recorder = std::move(recorder);
+}
+
+bool QueueRecordedPointer(World& world, const RecordedPointer& p)
+{
+    if (p.kind > static_cast<uint8_t>(PointerInput::Kind::Leave) || !std::isfinite(p.position.x) ||
+        !std::isfinite(p.position.y) || p.button < 0 || p.button > 2)
+        return false;
+    Queue(world, {static_cast<PointerInput::Kind>(p.kind), p.id, p.position, p.button});
+    return true;
+}
 
 void SetDragThreshold(World& world, float pixels) { world.Service<UiState>().dragThreshold = std::max(0.0f, pixels); }
 
