@@ -3,7 +3,7 @@
 # headless with a state digest every 60 frames, then
 #   1. replayed headless: every digest equal;
 #   2. replayed in a window under Xvfb (when xvfb-run is there): every digest equal;
-#   3. replayed with one recorded input taken out: the digests part (they see a changed run);
+#   3. replayed with two seconds of the bot's inputs taken out: the digests part (they see a changed run);
 #   4. replayed against a copy of the content with one file edited: refused, saying why;
 #   5. runs record by default into Data/replays/, keeping the newest five; UNDERVEIN_RECORD=0 and
 #      --no-record record nothing.
@@ -45,15 +45,15 @@ else
     echo "window: skipped (no xvfb-run)"
 fi
 
-# 3. One input less: the middle one of the bot's button presses.
-presses=$(grep -c '^[0-9]* i 0 2 1 1 [0-9]* 7 3f800000$' "$out/run.uvreplay")
-[ "$presses" -ge 4 ] || fail "the recording holds $presses button presses, too few"
-line=$(grep -n '^[0-9]* i 0 2 1 1 [0-9]* 7 3f800000$' "$out/run.uvreplay" | sed -n "$((presses / 2))p" | cut -d: -f1)
-sed "${line}d" "$out/run.uvreplay" >"$out/cut.uvreplay"
+# 3. Inputs taken out: the bot's gamepad inputs of two seconds in the middle of the run (one press
+#    alone can change nothing: a tap that hurries a dialog line about to end by itself).
+cut=$(awk '$2 == "i" && $1 >= 1800 && $1 < 1920' "$out/run.uvreplay" | wc -l)
+[ "$cut" -ge 4 ] || fail "the recording holds $cut inputs in frames 1800 to 1919, too few"
+awk '!($2 == "i" && $1 >= 1800 && $1 < 1920)' "$out/run.uvreplay" >"$out/cut.uvreplay"
 UNDERVEIN_DATA_DIR="$out/p3" "$exe" --headless --replay "$out/cut.uvreplay" --digest-every 60 >"$out/cut.txt" 2>"$out/cut.err" ||
     fail "the cut replay exited with $?"
-grep '^digest ' "$out/cut.txt" | cmp -s "$out/recorded.digests" - && fail "a replay without one input still gave every digest"
-echo "cut: the digests part without input line $line"
+grep '^digest ' "$out/cut.txt" | cmp -s "$out/recorded.digests" - && fail "a replay without $cut inputs still gave every digest"
+echo "cut: the digests part without the $cut inputs of frames 1800 to 1919"
 
 # 4. Other content.
 cp -r "$content" "$out/content"
