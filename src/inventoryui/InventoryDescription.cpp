@@ -181,8 +181,9 @@ std::string InventoryUIController::Summary(const Item& item, int32_t count)
     if (const auto* pickaxe = dynamic_cast<const Pickaxe*>(&item)) add(Format(Text("item.line_tier"), {std::to_string(pickaxe->Tier)}));
     if (const auto* consumable = dynamic_cast<const Consumable*>(&item)) {
         bool lasting = false;
+        // The panel's effect lines, on one line.
         std::string effects = EffectsText(*consumable, lasting);
-        std::replace(effects.begin(), effects.end(), '\n', ',');
+        for (size_t at = effects.find('\n'); at != std::string::npos; at = effects.find('\n', at)) effects.replace(at, 1, ", ");
         add(effects);
     }
     if (item.MaxStack > 1) add(Format(Text("item.line_count"), {std::to_string(count), std::to_string(item.MaxStack)}));

@@ -12,8 +12,9 @@ import json
 import os
 
 SLOT = 56
-# The kind, skin, pet and ability tags of the description panel.
-TAG_WIDTH = 90
+# The kind, skin, pet and ability tags of the description panel (wide enough for the longer
+# languages' words at their font size).
+TAG_WIDTH = 120
 PITCH = 64
 ALL_KINDS = ["Ore", "Consumable", "Weapon", "Pickaxe", "Collectable", "Coin", "Ammo", "Key"]
 KIND_TAGS = [  # by ItemType: Ore, Consumable, Weapon, Pickaxe, Collectable, Coin, Ammo, Key
@@ -76,7 +77,7 @@ def button(name, text, x, y, w, h, operation, component="InventoryUIController",
 def tag(name, text, color, x=0, y=0, w=TAG_WIDTH, h=20, active=True, key=None):
     node = {"name": name, "components": [rect(x, y, w, h), image(color, False)],
             "children": [{"name": "Text", "components": [stretch(0), {"type": "Label", "fields": {
-                "text": text, "fontSize": 12, "alignment": "MiddleCenter", "color": [1, 1, 1, 1], "wrap": False}}]
+                "text": text, "fontSize": 11, "alignment": "MiddleCenter", "color": [1, 1, 1, 1], "wrap": False}}]
                 + keyed(key)}]}
     if not active:
         node["active"] = False
@@ -103,7 +104,7 @@ def slot(name, path, x, y, kind, allowed, index=0, force=False, text=None, key=N
     ]
     if text:
         children.append({"name": "Caption", "components": [stretch(0), {"type": "Label", "fields": {
-            "text": text, "fontSize": 14, "alignment": "MiddleCenter", "color": [0.8, 0.8, 0.8, 1]}}] + keyed(key)})
+            "text": text, "fontSize": 11, "alignment": "MiddleCenter", "color": [0.8, 0.8, 0.8, 1]}}] + keyed(key)})
     me = path + "/" + name
     return {"name": name, "components": [
         rect(x, y, SLOT, SLOT),
@@ -144,9 +145,9 @@ def build():
     def stats(name, rows, extra=()):
         kids = []
         for i, (caption, field) in enumerate(rows):
-            kids.append(label(caption + "Label", caption, 0, i * 26, 90, 22, 14, color=(0.7, 0.75, 0.85, 1),
+            kids.append(label(caption + "Label", caption, 0, i * 26, 110, 22, 14, color=(0.7, 0.75, 0.85, 1),
                               key="bag." + caption.lower()))
-            kids.append(label(field, "", 96, i * 26, 100, 22, 15))
+            kids.append(label(field, "", 114, i * 26, 82, 22, 15))
         return hidden({"name": name, "components": [rect(8, 132, 384, 130)], "children": kids + list(extra)})
 
     info_path = "Panel/Info"
@@ -154,15 +155,15 @@ def build():
             "children": [
                 {"name": "Rarity", "components": [rect(8, 8, 72, 72), image([0.6, 0.6, 0.6, 1], False)]},
                 {"name": "Icon", "components": [rect(16, 16, 56, 56), image([1, 1, 1, 1], False, preserveAspect=True)]},
-                label("Name", "", 90, 8, 220, 26, 18),
+                label("Name", "", 90, 8, 226, 26, 15),
                 tag("Tag", "", KIND_TAGS[0], 90, 40),
-                {"name": "SkinInfo", "active": False, "components": [rect(90, 40, 90, 20)], "children": [
+                {"name": "SkinInfo", "active": False, "components": [rect(90, 40, TAG_WIDTH, 20)], "children": [
                     tag("SkinTag", "Skin", [0.3, 0.55, 0.75, 1], active=False, key="bag.tag_skin"),
                     tag("PetTag", "Pet", [0.35, 0.65, 0.4, 1], active=False, key="bag.tag_pet"),
                     tag("UltiTag", "Ability", [0.7, 0.4, 0.8, 1], active=False, key="bag.tag_ability"),
-                    button("Change", "Change", 100, -3, 110, 26, "EquipNextLook", key="bag.change")]},
-                label("Level", "", 190, 40, 120, 20, 13, color=(1, 0.85, 0.3, 1)),
-                button("More", "", 316, 8, 76, 26, "ChangePanel"),
+                    button("Change", "Change", TAG_WIDTH + 8, -3, 110, 26, "EquipNextLook", key="bag.change")]},
+                label("Level", "", 90 + TAG_WIDTH + 8, 40, 302 - TAG_WIDTH - 8, 20, 13, color=(1, 0.85, 0.3, 1)),
+                button("More", "", 320, 8, 72, 26, "ChangePanel"),
                 hidden(label("ShortDesc", "", 8, 88, 384, 40, 13, "UpperLeft", (0.85, 0.85, 0.85, 1))),
                 hidden(label("LongDesc", "", 8, 88, 384, 174, 14, "UpperLeft", (0.85, 0.85, 0.85, 1))),
                 stats("Melee", [("Damage", "Damage"), ("Speed", "Speed")], [tag_row("Tags", 200, 0, 184)]),
@@ -170,9 +171,9 @@ def build():
                       [tag_row("Tags", 200, 0, 184)]),
                 stats("Pickaxe", [("Tier", "Tier")], [tag_row("Tags", 200, 0, 184)]),
                 hidden({"name": "Consumable", "components": [rect(8, 132, 384, 130)], "children": [
-                    label("Effects", "", 0, 0, 270, 48, 14, "UpperLeft"),
-                    label("LastsLabel", "Lasts", 0, 52, 60, 22, 14, color=(0.7, 0.75, 0.85, 1), key="bag.lasts"),
-                    label("Duration", "", 66, 52, 200, 22, 15),
+                    label("Effects", "", 0, 0, 284, 50, 13, "UpperLeft"),
+                    label("LastsLabel", "Lasts", 0, 52, 80, 22, 14, color=(0.7, 0.75, 0.85, 1), key="bag.lasts"),
+                    label("Duration", "", 86, 52, 200, 22, 15),
                     button("Use", "Use", 292, 0, 90, 32, "UseActiveItem", size=16, key="bag.use")]}),
                 label("Message", "", 8, 244, 384, 22, 14, color=(1, 0.6, 0.3, 1)),
             ]}
@@ -184,7 +185,7 @@ def build():
                         + ([{"type": "SkinInfo", "fields": {"controller": ""}}] if name == "Skin" else []),
          "children": [{"name": "Picture", "components": [stretch(4), image([1, 1, 1, 1], False, preserveAspect=True)]}]}
         for i, name in enumerate(["Skin", "Pet", "Ulti"])])
-    buffs = tag_row("Buffs", 630, 140, 250, 22)
+    buffs = tag_row("Buffs", 616, 140, 272, 22)
     panel = {"name": "Panel", "components": [rect(0, 0, 900, 500, (0.5, 0.5), (0.5, 0.5)),
                                              image([0.1, 0.11, 0.16, 0.96], True)],
              "children": [
@@ -194,20 +195,20 @@ def build():
                  group("Safe", 20, 280, 3 * PITCH, SLOT, safe),
                  label("WeaponsLabel", "Weapons", 232, 256, 130, 20, 16, key="bag.weapons"),
                  group("Weapons", 232, 280, 2 * PITCH, SLOT, weapons),
-                 label("PickaxeLabel", "Pickaxe", 372, 256, 80, 20, 16, key="bag.pickaxe"),
+                 label("PickaxeLabel", "Pickaxe", 372, 256, 104, 20, 14, key="bag.pickaxe"),
                  group("Pickaxe", 372, 280, SLOT, SLOT, pickaxe),
                  group("Drop", 20, 380, SLOT, SLOT, drop),
                  label("DropHint", "Drop a stack here to leave it on the ground", 88, 390, 360, 36, 14, key="bag.drop_hint"),
                  hearts,
-                 label("GoldLabel", "Gold", 480, 100, 80, 26, 18, color=(1, 0.85, 0.3, 1), key="bag.gold"),
-                 label("Gold", "0", 560, 100, 100, 26, 18),
-                 label("GalacticLabel", "Galactic", 680, 100, 100, 26, 18, color=(0.5, 0.8, 1, 1), key="bag.galactic"),
-                 label("Galactic", "0", 780, 100, 100, 26, 18),
+                 label("GoldLabel", "Gold", 480, 100, 92, 26, 18, color=(1, 0.85, 0.3, 1), key="bag.gold"),
+                 label("Gold", "0", 574, 100, 80, 26, 18),
+                 label("GalacticLabel", "Galactic", 656, 100, 144, 26, 18, color=(0.5, 0.8, 1, 1), key="bag.galactic"),
+                 label("Galactic", "0", 802, 100, 80, 26, 18),
                  companions,
                  buffs,
                  info,
                  label("Help", "Drag between slots, or Enter to pick up and put down. I uses a potion, P closes the bag.",
-                       20, 460, 860, 24, 14, color=(0.7, 0.7, 0.7, 1), key="bag.help"),
+                       20, 458, 860, 36, 14, color=(0.7, 0.7, 0.7, 1), key="bag.help"),
              ]}
     drag = {"name": "DragItem", "components": [rect(0, 0, 48, 48, (0, 0), (0.5, 0.5)),
                                                image([1, 1, 1, 0.9], False, preserveAspect=True),

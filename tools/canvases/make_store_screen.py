@@ -47,7 +47,7 @@ def grid(owner, path, can_drag):
 
 
 def error_line(name, text, key):
-    return group(name, 0, 0, 400, 24, [label("Text", text, 0, 0, 400, 24, 15, color=ERROR, key=key)], False)
+    return group(name, 0, 0, 440, 38, [label("Text", text, 0, 0, 440, 38, 15, "UpperLeft", color=ERROR, key=key)], False)
 
 
 def build():
@@ -56,7 +56,7 @@ def build():
         {"name": "SellAll", "components": [
             rect(0, 3 * PITCH + 8, 6 * PITCH - 8, 56), image([0.3, 0.24, 0.12, 1]),
             {"type": "FullSellSlot", "fields": {"controller": "PlayerSide", "storeController": ""}}],
-         "children": [label("Text", "Sell a whole stack: drag it here, or carry it here with Enter", 12, 0, 6 * PITCH - 32, 56, 15,
+         "children": [label("Text", "Sell a whole stack: drag it here, or carry it here with Enter", 10, 0, 6 * PITCH - 28, 56, 14,
                             key="store.sell_all")]},
     ])
     buy_page = group("Buy", 20, 96, 6 * PITCH, 3 * PITCH, [
@@ -74,15 +74,15 @@ def build():
             button("Less", "-", 0, 0, 40, 40, "RemoveAmountFromTrade"),
             label("Amount", "1", 44, 0, 56, 40, 18, "MiddleCenter"),
             button("More", "+", 104, 0, 40, 40, "AddAmountToTrade"),
-            label("OfLabel", "of", 152, 0, 24, 40, 15, key="store.of"),
-            label("Of", "0", 178, 0, 60, 40, 15),
+            label("OfLabel", "of", 152, 0, 44, 40, 15, key="store.of"),
+            label("Of", "0", 200, 0, 60, 40, 15),
         ]),
-        label("PriceLabel", "Price", 88, 100, 70, 30, 17, key="store.price"),
-        label("Price", "", 160, 100, 200, 30, 17, color=GOLD),
+        label("PriceLabel", "Price", 88, 100, 92, 30, 17, key="store.price"),
+        label("Price", "", 184, 100, 244, 30, 17, color=GOLD),
         button("SellButton", "Sell", 88, 144, 120, 40, "SellItem", key="store.sell"),
         button("BuyButton", "Buy", 88, 144, 120, 40, "BuyItem", key="store.buy"),
     ], False)
-    errors = group("Errors", 440, 304, 400, 24, [
+    errors = group("Errors", 440, 304, 440, 38, [
         error_line("NoGold", "Not enough gold", "store.no_gold"),
         error_line("NoGalactic", "Not enough galactic coins", "store.no_galactic"),
         error_line("NoRoom", "No room in the bag for that many", "store.no_room"),
@@ -104,18 +104,18 @@ def build():
                                              image([0.1, 0.11, 0.16, 0.96], True)],
              "children": [
                  # The shopkeeper's name, from its record.
-                 label("Title", "", 20, 10, 300, 36, 28),
-                 label("GoldLabel", "Gold", 440, 16, 60, 26, 18, color=GOLD, key="store.gold"),
-                 label("Gold", "0", 500, 16, 90, 26, 18),
-                 label("GalacticLabel", "Galactic", 600, 16, 90, 26, 18, color=GALACTIC, key="store.galactic"),
-                 label("Galactic", "0", 690, 16, 80, 26, 18),
-                 label("TaxLabel", "Tax", 780, 16, 40, 26, 16, key="store.tax"),
-                 label("Tax", "0 %", 820, 16, 70, 26, 16),
+                 label("Title", "", 20, 10, 270, 36, 28),
+                 label("GoldLabel", "Gold", 300, 16, 80, 26, 16, color=GOLD, key="store.gold"),
+                 label("Gold", "0", 384, 16, 70, 26, 16),
+                 label("GalacticLabel", "Galactic", 460, 16, 124, 26, 16, color=GALACTIC, key="store.galactic"),
+                 label("Galactic", "0", 588, 16, 70, 26, 16),
+                 label("TaxLabel", "Tax", 664, 16, 92, 26, 16, key="store.tax"),
+                 label("Tax", "0 %", 760, 16, 100, 26, 16),
                  tabs, sell_page, buy_page, upgrade_page, info, errors,
-                 label("Status", "", 440, 336, 440, 48, 15, "UpperLeft", (0.85, 0.85, 0.85, 1)),
+                 label("Status", "", 440, 346, 440, 76, 14, "UpperLeft", (0.85, 0.85, 0.85, 1)),
                  button("Close", "Close", 740, 440, 140, 40, "CloseStore", "StoreObject", key="store.close"),
                  label("Help", "Choose a slot, set the amount, then Sell or Buy. Escape closes the store.",
-                       20, 460, 700, 24, 14, color=(0.7, 0.7, 0.7, 1), key="store.help"),
+                       20, 458, 700, 36, 14, color=(0.7, 0.7, 0.7, 1), key="store.help"),
              ]}
     drag = {"name": "DragItem", "components": [rect(0, 0, 48, 48, (0, 0), (0.5, 0.5)),
                                                image([1, 1, 1, 0.9], False, preserveAspect=True),
