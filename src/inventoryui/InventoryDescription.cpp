@@ -3,7 +3,6 @@
 // pictures of those three and the buff tags. Every text is in the player's language: the records
 // hold keys, the panel's own texts come from the bag's and the items' tables.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -161,9 +160,17 @@ void ShowPicture(const uv::Ref<uv::Image>& ref, const uv::Sprite* sprite)
 
 std::string InventoryUIController::KindText(ItemType kind)
 {
-    std::string key = "item.kind_";
-    for (const char c : uv::EnumToName(kind)) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return Text(key);
+    switch (kind) {
+    case ItemType::Ore: return Text("item.kind_ore");
+    case ItemType::Consumable: return Text("item.kind_consumable");
+    case ItemType::Weapon: return Text("item.kind_weapon");
+    case ItemType::Pickaxe: return Text("item.kind_pickaxe");
+    case ItemType::Collectable: return Text("item.kind_collectable");
+    case ItemType::Coin: return Text("item.kind_coin");
+    case ItemType::Ammo: return Text("item.kind_ammo");
+    case ItemType::Key: return Text("item.kind_key");
+    }
+    return std::string(uv::EnumToName(kind));
 }
 
 std::string InventoryUIController::Summary(const Item& item, int32_t count)
