@@ -119,7 +119,8 @@ std::string DurationText(const Consumable& consumable, bool lasting)
 std::string LevelText(int32_t level, const std::vector<std::string>& stars)
 {
     if (level <= 0 || stars.empty()) return "";
-    const std::string& row = stars[static_cast<size_t>(std::min<int32_t>(level, static_cast<int32_t>(stars.size()) - 1))];
+    const auto last = static_cast<int32_t>(stars.size()) - 1;
+    const std::string& row = stars[static_cast<size_t>(std::min(level, last))];
     const std::string number = Format(Text("bag.level"), {std::to_string(level)});
     return row.empty() ? number : number + " " + row;
 }
@@ -178,24 +179,28 @@ std::string InventoryUIController::Summary(const Item& item, int32_t count)
     std::string out = KindText(item.itemType);
     const auto add = [&out](const std::string& part) { out += " - " + part; };
     if (const auto* ranged = dynamic_cast<const RangeWeapon*>(&item)) {
-        add(Format(Text("item.line_damage"), {std::to_string(ranged->WeaponDamage + (ranged->Bullet ? ranged->Bullet->BulletDamage : 0))}));
+        const int32_t damage = ranged->WeaponDamage + (ranged->Bullet ? ranged->Bullet->BulletDamage : 0);
+        add(Format(Text("item.line_damage"), {std::to_string(damage)}));
         add(Format(Text("item.line_speed"), {Figure(1 - ranged->UseDelay)}));
         add(Format(Text("item.line_rounds"), {std::to_string(ranged->MaxLocalAmmo)}));
     } else if (const auto* weapon = dynamic_cast<const Weapon*>(&item); weapon != nullptr && item.itemType == ItemType::Weapon) {
         add(Format(Text("item.line_damage"), {std::to_string(weapon->WeaponDamage)}));
         add(Format(Text("item.line_speed"), {Figure(1 - weapon->UseDelay)}));
     }
-    if (const auto* pickaxe = dynamic_cast<const Pickaxe*>(&item)) add(Format(Text("item.line_tier"), {std::to_string(pickaxe->Tier)}));
+    if (const auto* pickaxe = dynamic_cast<const Pickaxe*>(&item))
+        add(Format(Text("item.line_tier"), {std::to_string(pickaxe->Tier)}));
     if (const auto* consumable = dynamic_cast<const Consumable*>(&item)) {
         bool lasting = false;
         // The panel's effect lines, on one line.
         std::string effects = EffectsText(*consumable, lasting);
-        for (size_t at = effects.find('\n'); at != std::string::npos; at = effects.find('\n', at)) effects.replace(at, 1, ", ");
+        for (size_t at = effects.find('\n'); at != std::string::npos; at = effects.find('\n', at))
+            effects.replace(at, 1, ", ");
         add(effects);
     }
     if (item.MaxStack > 1) add(Format(Text("item.line_count"), {std::to_string(count), std::to_string(item.MaxStack)}));
     if (item.SellPrice > 0)
-        add(Format(Text(item.MaxStack > 1 ? "item.line_sells_for_each" : "item.line_sells_for"), {std::to_string(item.SellPrice)}));
+        add(Format(Text(item.MaxStack > 1 ? "item.line_sells_for_each" : "item.line_sells_for"),
+                   {std::to_string(item.SellPrice)}));
     return out;
 }
 
@@ -299,7 +304,8 @@ void InventoryUIController::ChangePanel()
     ShowWidget(TagType, true);
     if (!panel) {
         std::string text = Text(item->Description);
-        if (actEntry_ && item->MaxStack > 1) text += "\n\n" + Format(Text("bag.in_the_bag"), {std::to_string(actEntry_->stack)});
+        if (actEntry_ && item->MaxStack > 1)
+            text += "\n\n" + Format(Text("bag.in_the_bag"), {std::to_string(actEntry_->stack)});
         if (item->SellPrice > 0) text += "\n" + Format(Text("bag.sells_for"), {std::to_string(item->SellPrice)});
         SetText(LongDesc, std::move(text));
         Show(ItemDesc, true);

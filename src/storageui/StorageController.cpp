@@ -175,7 +175,8 @@ void StorageController::ShowItemTexts()
 {
     if (IsEmptySlot(actItem_)) return;
     if (uv::Label* name = ItemName.Get()) name->SetText(Corvanel::Localization::Text(actItem_->item->Name));
-    if (uv::Label* line = ItemInfo.Get()) line->SetText(InventoryUIController::Summary(*actItem_->item, actItem_->stack));
+    if (uv::Label* line = ItemInfo.Get())
+        line->SetText(InventoryUIController::Summary(*actItem_->item, actItem_->stack));
 }
 
 void StorageController::AddStackSwap()

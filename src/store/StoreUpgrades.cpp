@@ -70,7 +70,8 @@ void StoreController::ShowUpgrades()
             price ? Format(Text(upgrade.Currency == CurrencyType::Paid ? "store.price_galactic" : "store.price_gold"),
                            {std::to_string(*price)})
                   : Text("store.upgrade_complete");
-        line->SetText(Format(Text("store.upgrade_row"), {Text(upgrade.Name), std::to_string(UpgradeLevel(upgrade)), next}));
+        const std::string level = std::to_string(UpgradeLevel(upgrade));
+        line->SetText(Format(Text("store.upgrade_row"), {Text(upgrade.Name), level, next}));
     }
     if (uv::Button* buy = UpgradeButton.Get()) buy->SetInteractable(actUpgrade_ >= 0);
 }
