@@ -1,6 +1,7 @@
 // The bag's description panel: the item chosen (rarity, kind tag, icon, name, level, short and
 // long text, the figures of its kind), or the player's skin, pet and ultimate ability in turn; the
-// pictures of those three and the buff tags.
+// pictures of those three and the buff tags. Every text is in the player's language: the records
+// hold keys, the panel's own texts come from the bag's and the items' tables.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,11 +17,15 @@
 #include "items/PlayerUnlocks.h"
 #include "items/RangeWeapon.h"
 #include "items/Ulti.h"
+#include "localization/Text.h"
 #include "platform/content/enum_names.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "player/PlayerManager.h"
+
+using Corvanel::Localization::Format;
+using Corvanel::Localization::Text;
 
 namespace {
 
@@ -69,13 +74,13 @@ int32_t LevelOf(const Item& item)
 std::string StatName(PlayerStats stat)
 {
     switch (stat) {
-    case PlayerStats::PlayerHealth: return "max hearts";
-    case PlayerStats::MovSpeed: return "speed";
-    case PlayerStats::DashDistance: return "dash distance";
-    case PlayerStats::InvencibilityTime: return "s of protection after a hit";
-    case PlayerStats::PlayerStamina: return "max stamina";
-    case PlayerStats::StaminaRegen: return "stamina regeneration";
-    case PlayerStats::Luck: return "luck";
+    case PlayerStats::PlayerHealth: return Text("item.stat_max_hearts");
+    case PlayerStats::MovSpeed: return Text("item.stat_speed");
+    case PlayerStats::DashDistance: return Text("item.stat_dash_distance");
+    case PlayerStats::InvencibilityTime: return Text("item.stat_protection");
+    case PlayerStats::PlayerStamina: return Text("item.stat_max_stamina");
+    case PlayerStats::StaminaRegen: return Text("item.stat_stamina_regen");
+    case PlayerStats::Luck: return Text("item.stat_luck");
     case PlayerStats::none: break;
     }
     return "";
@@ -91,7 +96,7 @@ std::string EffectsText(const Consumable& consumable, bool& lasting)
         std::string line;
         if (m.StatToModify == PlayerStats::PlayerHealth && m.ChangeType == StatsModifier::TypeModify::suma) {
             const int hearts = static_cast<int>(std::trunc(m.value));
-            line = "Heals " + std::to_string(hearts) + (hearts == 1 ? " heart" : " hearts");
+            line = hearts == 1 ? Text("item.heals_one") : Format(Text("item.heals_many"), {std::to_string(hearts)});
         } else {
             lasting = true;
             line = (m.ChangeType == StatsModifier::TypeModify::suma ? "+" : "-") + Figure(m.value) + " " +
@@ -99,14 +104,25 @@ std::string EffectsText(const Consumable& consumable, bool& lasting)
         }
         out += (out.empty() ? "" : "\n") + line;
     }
-    return out.empty() ? "No effect" : out;
+    return out.empty() ? Text("item.no_effect") : out;
 }
 
 std::string DurationText(const Consumable& consumable, bool lasting)
 {
-    if (!lasting) return "at once";
-    if (consumable.Duration <= 0) return "until you leave this place";
-    return Figure(consumable.Duration) + " s";
+    if (!lasting) return Text("bag.at_once");
+    if (consumable.Duration <= 0) return Text("bag.until_you_leave");
+    return Format(Text("bag.seconds"), {Figure(consumable.Duration)});
+}
+
+// The level line of a weapon: "Lv 2 ★★" (the stars from the canvas's list by level); nothing for
+// level 0 or an item without a level.
+std::string LevelText(int32_t level, const std::vector<std::string>& stars)
+{
+    if (level <= 0 || stars.empty()) return "";
+    const auto last = static_cast<int32_t>(stars.size()) - 1;
+    const std::string& row = stars[static_cast<size_t>(std::min(level, last))];
+    const std::string number = Format(Text("bag.level"), {std::to_string(level)});
+    return row.empty() ? number : number + " " + row;
 }
 
 // The player's skin, pet and ability; where the player has none, the catalogue's placeholder at
@@ -143,27 +159,48 @@ void ShowPicture(const uv::Ref<uv::Image>& ref, const uv::Sprite* sprite)
 
 }  // namespace
 
+std::string InventoryUIController::KindText(ItemType kind)
+{
+    switch (kind) {
+    case ItemType::Ore: return Text("item.kind_ore");
+    case ItemType::Consumable: return Text("item.kind_consumable");
+    case ItemType::Weapon: return Text("item.kind_weapon");
+    case ItemType::Pickaxe: return Text("item.kind_pickaxe");
+    case ItemType::Collectable: return Text("item.kind_collectable");
+    case ItemType::Coin: return Text("item.kind_coin");
+    case ItemType::Ammo: return Text("item.kind_ammo");
+    case ItemType::Key: return Text("item.kind_key");
+    }
+    return std::string(uv::EnumToName(kind));
+}
+
 std::string InventoryUIController::Summary(const Item& item, int32_t count)
 {
-    std::string out(uv::EnumToName(item.itemType));
+    std::string out = KindText(item.itemType);
     const auto add = [&out](const std::string& part) { out += " - " + part; };
     if (const auto* ranged = dynamic_cast<const RangeWeapon*>(&item)) {
-        add("damage " + std::to_string(ranged->WeaponDamage + (ranged->Bullet ? ranged->Bullet->BulletDamage : 0)));
-        add("speed " + Figure(1 - ranged->UseDelay));
-        add(std::to_string(ranged->MaxLocalAmmo) + " rounds");
+        const int32_t damage = ranged->WeaponDamage + (ranged->Bullet ? ranged->Bullet->BulletDamage : 0);
+        add(Format(Text("item.line_damage"), {std::to_string(damage)}));
+        add(Format(Text("item.line_speed"), {Figure(1 - ranged->UseDelay)}));
+        add(Format(Text("item.line_rounds"), {std::to_string(ranged->MaxLocalAmmo)}));
     } else if (const auto* weapon = dynamic_cast<const Weapon*>(&item); weapon != nullptr && item.itemType == ItemType::Weapon) {
-        add("damage " + std::to_string(weapon->WeaponDamage));
-        add("speed " + Figure(1 - weapon->UseDelay));
+        add(Format(Text("item.line_damage"), {std::to_string(weapon->WeaponDamage)}));
+        add(Format(Text("item.line_speed"), {Figure(1 - weapon->UseDelay)}));
     }
-    if (const auto* pickaxe = dynamic_cast<const Pickaxe*>(&item)) add("tier " + std::to_string(pickaxe->Tier));
+    if (const auto* pickaxe = dynamic_cast<const Pickaxe*>(&item))
+        add(Format(Text("item.line_tier"), {std::to_string(pickaxe->Tier)}));
     if (const auto* consumable = dynamic_cast<const Consumable*>(&item)) {
         bool lasting = false;
+        // The panel's effect lines, on one line.
         std::string effects = EffectsText(*consumable, lasting);
-        std::replace(effects.begin(), effects.end(), '\n', ',');
+        for (size_t at = effects.find('\n'); at != std::string::npos; at = effects.find('\n', at))
+            effects.replace(at, 1, ", ");
         add(effects);
     }
-    if (item.MaxStack > 1) add(std::to_string(count) + " of " + std::to_string(item.MaxStack));
-    if (item.SellPrice > 0) add("sells for " + std::to_string(item.SellPrice) + " gold" + (item.MaxStack > 1 ? " each" : ""));
+    if (item.MaxStack > 1) add(Format(Text("item.line_count"), {std::to_string(count), std::to_string(item.MaxStack)}));
+    if (item.SellPrice > 0)
+        add(Format(Text(item.MaxStack > 1 ? "item.line_sells_for_each" : "item.line_sells_for"),
+                   {std::to_string(item.SellPrice)}));
     return out;
 }
 
@@ -190,7 +227,6 @@ void InventoryUIController::Describe(const std::shared_ptr<InventoryItem>& entry
     actSkin = nullptr;
     actPet = nullptr;
     actUlti = nullptr;
-    SetText(LevelIcon, Stars.empty() ? "" : Stars[0]);
     SetDescPanel();
 }
 
@@ -218,14 +254,35 @@ void InventoryUIController::DescribeSkinInfo(int which)
 void InventoryUIController::SetDescPanel()
 {
     panel = true;
-    if (const Item* item = actItem.get()) {
-        if (uv::Image* rarity = RarityIcon.Get()) rarity->color = ColorOf(RarityInfoIcons, item->Rarity);
-        if (uv::Image* kind = TagType.Get()) kind->color = ColorOf(TypeTags, item->itemType);
-        SetText(TagTypeText, std::string(uv::EnumToName(item->itemType)));
-        ShowPicture(ItemIcon, &item->inventorySprite);
-        SetText(ItemName, item->Name);
-    }
+    if (const Item* item = actItem.get()) ShowItemHeader(*item);
     ChangePanel();
+}
+
+void InventoryUIController::ShowItemHeader(const Item& item)
+{
+    if (uv::Image* rarity = RarityIcon.Get()) rarity->color = ColorOf(RarityInfoIcons, item.Rarity);
+    if (uv::Image* kind = TagType.Get()) kind->color = ColorOf(TypeTags, item.itemType);
+    SetText(TagTypeText, KindText(item.itemType));
+    ShowPicture(ItemIcon, &item.inventorySprite);
+    SetText(ItemName, Text(item.Name));
+    SetText(LevelIcon, LevelText(item.itemType == ItemType::Weapon ? LevelOf(item) : 0, Stars));
+}
+
+void InventoryUIController::ShowTextsAgain()
+{
+    // The same step of the panel again: ChangePanel shows what `panel` and actSkinInfo say comes
+    // next, so both are put back one step first.
+    if (const Item* item = actItem.get()) {
+        ShowItemHeader(*item);
+        panel = !panel;
+        ChangePanel();
+    } else if (actSkin != nullptr && shownLook_ >= 0) {
+        actSkinInfo = shownLook_;
+        ChangePanel();
+    }
+    // The message line keeps the time it has left.
+    if (uv::Label* line = UseMessage.Get(); line != nullptr && useMessageUntil_ >= 0 && !useMessageKey_.empty())
+        line->SetText(Text(useMessageKey_));
 }
 
 void InventoryUIController::ChangePanel()
@@ -246,24 +303,24 @@ void InventoryUIController::ChangePanel()
     }
     ShowWidget(TagType, true);
     if (!panel) {
-        std::string text = item->Description;
-        if (actEntry_ && item->MaxStack > 1) text += "\n\nIn the bag: " + std::to_string(actEntry_->stack);
-        if (item->SellPrice > 0) text += "\nSells for " + std::to_string(item->SellPrice) + " gold";
+        std::string text = Text(item->Description);
+        if (actEntry_ && item->MaxStack > 1)
+            text += "\n\n" + Format(Text("bag.in_the_bag"), {std::to_string(actEntry_->stack)});
+        if (item->SellPrice > 0) text += "\n" + Format(Text("bag.sells_for"), {std::to_string(item->SellPrice)});
         SetText(LongDesc, std::move(text));
         Show(ItemDesc, true);
         panel = true;
     } else {
-        SetText(ShortDesc, item->Description);
+        SetText(ShortDesc, Text(item->Description));
         ShowWidget(ShortDesc, true);
         ShowKindPanel(*item);
         panel = false;
     }
-    SetText(MoreInfoText, panel ? "Stats" : "More");
+    SetText(MoreInfoText, Text(panel ? "bag.stats" : "bag.more"));
 }
 
 void InventoryUIController::ShowKindPanel(const Item& item)
 {
-    const int32_t level = LevelOf(item);
     switch (item.itemType) {
     case ItemType::Consumable:
         if (const auto* consumable = dynamic_cast<const Consumable*>(&item)) {
@@ -275,7 +332,6 @@ void InventoryUIController::ShowKindPanel(const Item& item)
         break;
     case ItemType::Weapon:
         if (const auto* weapon = dynamic_cast<const Weapon*>(&item)) {
-            if (!Stars.empty()) SetText(LevelIcon, Stars[static_cast<size_t>(std::clamp<int32_t>(level, 0, static_cast<int32_t>(Stars.size()) - 1))]);
             const std::string speed = Figure(1 - weapon->UseDelay);
             if (weapon->WeaponType == AttackType::Melee) {
                 SetText(Melee_Damage, std::to_string(weapon->WeaponDamage));
@@ -331,20 +387,20 @@ void InventoryUIController::ShowSkinInfo()
     if (uv::Image* rarity = RarityIcon.Get()) rarity->color = {0.3f, 0.32f, 0.4f, 1};
     SetText(LevelIcon, "");
     const uv::Sprite* picture = nullptr;
-    std::string name = "None";
+    std::string name = Text("bag.none");
     std::string text;
     if (actSkinInfo == 0 && actSkin != nullptr) {
         picture = &actSkin->Sprite;
-        name = actSkin->Name;
-        text = actSkin->SkinDesc;
+        name = Text(actSkin->Name);
+        text = Text(actSkin->SkinDesc);
     } else if (actSkinInfo == 1 && actPet != nullptr) {
         picture = &actPet->Sprite;
-        name = actPet->Name;
-        text = actPet->PetDesc;
+        name = Text(actPet->Name);
+        text = Text(actPet->PetDesc);
     } else if (actSkinInfo >= 2 && actUlti != nullptr) {
         picture = &actUlti->Sprite;
-        name = actUlti->Name;
-        text = actUlti->Desc;
+        name = Text(actUlti->Name);
+        text = Text(actUlti->Desc);
     }
     shownLook_ = std::min(actSkinInfo, 2);
     ShowWidget(SkinTag, actSkinInfo == 0);
@@ -354,7 +410,7 @@ void InventoryUIController::ShowSkinInfo()
     SetText(ItemName, std::move(name));
     SetText(LongDesc, std::move(text));
     actSkinInfo = actSkinInfo >= 2 ? 0 : actSkinInfo + 1;
-    SetText(MoreInfoText, "Next");
+    SetText(MoreInfoText, Text("bag.next"));
 }
 
 void InventoryUIController::EquipNextLook()
@@ -379,7 +435,7 @@ void InventoryUIController::EquipNextLook()
     }
     SetPlayerSkins();
     DescribeSkinInfo(kind);
-    if (!changed) ShowUseMessage("Nothing else unlocked yet");
+    if (!changed) ShowUseMessage("bag.nothing_else_unlocked");
 }
 
 void InventoryUIController::SetPlayerSkins()

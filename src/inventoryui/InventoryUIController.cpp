@@ -7,6 +7,7 @@
 #include "player/HeartRow.h"
 #include "input/InputManager.h"
 #include "items/InventoryManager.h"
+#include "localization/LocalizationManager.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -43,6 +44,12 @@ void InventoryUIController::OnEnable()
 {
     focusSeen_ = false;
     Refresh();
+    if (!languageListener_) {
+        uv::Ref<InventoryUIController> self(this);
+        languageListener_ = Corvanel::Localization::LocalizationManager::LanguageChanged().Add([self] {
+            if (InventoryUIController* screen = self.Get()) screen->ShowTextsAgain();
+        });
+    }
     // The player's Use action (I, the north face button) uses the consumable under the focus. Only
     // a screen with a description panel offers it: the storage's player side does not.
     InputManager* input = InputManager::current();
@@ -61,6 +68,7 @@ void InventoryUIController::OnEnable()
 
 void InventoryUIController::OnDisable()
 {
+    Corvanel::Localization::LocalizationManager::LanguageChanged().Remove(languageListener_);
     if (useListener_) {
         InputManager* input = InputManager::current();
         if (input != nullptr && input->PlayerInput) input->PlayerInput->Player().Use().started.Remove(useListener_);
@@ -158,6 +166,7 @@ void InventoryUIController::Update()
 {
     if (useMessageUntil_ >= 0 && GetObject().GetWorld().time().time >= useMessageUntil_) {
         useMessageUntil_ = -1;
+        useMessageKey_.clear();
         if (uv::Label* line = UseMessage.Get()) line->SetText("");
     }
     FollowFocus();

@@ -23,6 +23,10 @@
 // alternates with the long text; for the skin it steps skin -> pet -> ability -> skin. A
 // consumable is used one unit at a time (InventoryUse.cpp) by the panel's Use button or by the
 // player's Use action over the focused slot. Closed at the base, the bag saves the game.
+//
+// Every text is in the player's language (the records hold keys; the panel's and the messages'
+// texts come from the language's tables), and a language chosen while the bag is open shows at
+// once: the panel, the kind tag and the message line are written again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,10 +102,11 @@ public:
     uv::Ref<uv::Image> TagType;
     uv::Ref<uv::Label> TagTypeText;
     uv::Ref<uv::Image> RarityIcon;
-    /// The weapon's level, from Stars by WeaponLv (Stars[0] for items without a level).
+    /// The weapon's level ("Lv 2" in the player's language) and the stars of Stars by WeaponLv
+    /// (the last entry past the list); empty for items without a level.
     uv::Ref<uv::Label> LevelIcon;
     std::vector<std::string> Stars;
-    /// The record's Name key, shown as it is (texts are not looked up yet).
+    /// The name of what is described, in the player's language (the record holds its key).
     uv::Ref<uv::Label> ItemName;
     uv::Ref<uv::Label> ShortDesc;
     uv::Ref<uv::Label> LongDesc;
@@ -236,7 +241,7 @@ public:
     /// The pictures' buttons: describes the skin (0), the pet (1) or the ability (2) and goes on
     /// from there.
     void DescribeSkinInfo(int which);
-    /// Rarity, kind tag, icon and name of the item described, then ChangePanel.
+    /// Rarity, kind tag, icon, name and level of the item described, then ChangePanel.
     void SetDescPanel();
     /// The more-information button: the long text, or the short text with the kind's figures;
     /// for the skin the next of skin, pet and ability.
@@ -274,8 +279,14 @@ public:
     uv::ObjectRef VelMovBuff;
 
     /// One line about an item for screens without the whole panel (the storage): its kind and
-    /// figures, "Pickaxe - tier 2", "Ore - 23 of 99 - sells for 3 gold each".
+    /// figures, "Pickaxe - tier 2", "Ore - 23 of 99 - sells for 3 gold each", in the player's
+    /// language.
     static std::string Summary(const Item& item, int32_t count);
+    /// The name of an item kind in the player's language ("Ore").
+    static std::string KindText(ItemType kind);
+    /// Writes the panel's texts and the message line again as they are, in the language now in
+    /// force.
+    void ShowTextsAgain();
 
     /// Hearts: one per two points of maximum health in the full and the empty rows, and the mask
     /// over the full ones at health / maximum.
@@ -316,11 +327,13 @@ private:
     void FollowFocus();
     /// True when `slot` is one of this screen's own slots.
     bool Owns(const InventorySlot& slot) const;
+    void ShowItemHeader(const Item& item);
     void ShowKindPanel(const Item& item);
     void ShowSkinInfo();
     /// Puts DebufTags[0] or [1] under `parent` for a tool that changes the speed while used.
     void ShowSpeedTag(const Weapon& tool, uv::RectTransform* parent);
-    void ShowUseMessage(const std::string& text);
+    /// Shows the text of `key` on the message line for UseMessageSeconds (an empty key clears it).
+    void ShowUseMessage(const std::string& key);
     /// The slot showing the entry described, or none.
     InventorySlot* DescribedSlot() const;
     void SaveIfAtBase() const;
@@ -332,7 +345,9 @@ private:
     /// The focus the screen opened with has been seen (it describes nothing: only a move does).
     bool focusSeen_ = false;
     uv::ListenerId useListener_;
+    uv::ListenerId languageListener_;
     double useMessageUntil_ = -1;
+    std::string useMessageKey_;
 
     uv::Ref<InventorySlot> first_;
     uv::Ref<InventorySlot> second_;

@@ -5,6 +5,7 @@
 
 #include "inventoryui/InventoryUIController.h"
 #include "items/Consumable.h"
+#include "localization/Text.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "player/PlayerManager.h"
@@ -47,7 +48,7 @@ bool InventoryUIController::UseSlot(InventorySlot* slot)
     if (pm == nullptr) return false;
     if (!pm->UseConsumable(*consumable)) {
         const bool full = Heals(*consumable) && pm->ActPlayerHealth() >= pm->MaxPlayerHealth;
-        ShowUseMessage(full ? "Health is full" : "That would do nothing now");
+        ShowUseMessage(full ? "bag.health_full" : "bag.would_do_nothing");
         return false;
     }
 
@@ -66,10 +67,11 @@ bool InventoryUIController::UseSlot(InventorySlot* slot)
     return true;
 }
 
-void InventoryUIController::ShowUseMessage(const std::string& text)
+void InventoryUIController::ShowUseMessage(const std::string& key)
 {
     uv::Label* line = UseMessage.Get();
     if (line == nullptr) return;
-    line->SetText(text);
-    useMessageUntil_ = text.empty() ? -1 : GetObject().GetWorld().time().time + UseMessageSeconds;
+    line->SetText(key.empty() ? std::string() : Corvanel::Localization::Text(key));
+    useMessageKey_ = key;
+    useMessageUntil_ = key.empty() ? -1 : GetObject().GetWorld().time().time + UseMessageSeconds;
 }

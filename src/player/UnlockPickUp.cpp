@@ -2,6 +2,7 @@
 
 #include "input/InputManager.h"
 #include "items/PlayerUnlocks.h"
+#include "localization/Text.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -35,7 +36,9 @@ std::string UnlockPickUp::Unlock() const
         uv::log::Warn("UnlockPickUp '" + GetObject().Name() + "': holds nothing to unlock");
         return "";
     }
-    return had ? "Already unlocked: " + name : "Unlocked: " + name + " (put it on in the bag)";
+    using Corvanel::Localization::Format;
+    using Corvanel::Localization::Text;
+    return Format(Text(had ? "item.already_unlocked" : "item.unlocked"), {Text(name)});
 }
 
 void UnlockPickUp::OnTriggerEnter(uv::Collider& other)

@@ -26,8 +26,8 @@ public:
         v("Pet", Pet);
     }
 
-    /// Unlocks what the relic holds; the line it shows ("" when it holds nothing or there is no
-    /// unlock list).
+    /// Unlocks what the relic holds; the line it shows, in the player's language ("" when it holds
+    /// nothing or there is no unlock list).
     std::string Unlock() const;
 
     void OnTriggerEnter(uv::Collider& other) override;

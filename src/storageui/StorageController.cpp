@@ -7,6 +7,8 @@
 
 #include "items/InventoryManager.h"
 #include "items/PlayerStorageManager.h"
+#include "localization/LocalizationManager.h"
+#include "localization/Text.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "player/PlayerController.h"
@@ -54,6 +56,17 @@ void StorageController::OnEnable()
     }
     UpdateAllSlots();
     SetStorageItem(actItem_);
+    if (!languageListener_) {
+        uv::Ref<StorageController> self(this);
+        languageListener_ = Corvanel::Localization::LocalizationManager::LanguageChanged().Add([self] {
+            if (StorageController* storage = self.Get()) storage->ShowItemTexts();
+        });
+    }
+}
+
+void StorageController::OnDisable()
+{
+    Corvanel::Localization::LocalizationManager::LanguageChanged().Remove(languageListener_);
 }
 
 
@@ -154,11 +167,16 @@ void StorageController::SetStorageItem(const std::shared_ptr<InventoryItem>& ent
     }
     if (uv::Object* locked = LockedPanel.Get()) locked->SetActive(!hasItem && entry && entry->index >= UnlockedSlots);
     if (uv::Object* info = InfoPanel.Get()) info->SetActive(hasItem);
-    if (hasItem) {
-        if (uv::Label* name = ItemName.Get()) name->SetText(entry->item->Name);
-        if (uv::Label* line = ItemInfo.Get()) line->SetText(InventoryUIController::Summary(*entry->item, entry->stack));
-    }
+    ShowItemTexts();
     if (uv::Label* amount = ActText.Get()) amount->SetText(std::to_string(StackSwap));
+}
+
+void StorageController::ShowItemTexts()
+{
+    if (IsEmptySlot(actItem_)) return;
+    if (uv::Label* name = ItemName.Get()) name->SetText(Corvanel::Localization::Text(actItem_->item->Name));
+    if (uv::Label* line = ItemInfo.Get())
+        line->SetText(InventoryUIController::Summary(*actItem_->item, actItem_->stack));
 }
 
 void StorageController::AddStackSwap()

@@ -19,6 +19,9 @@
 //   5. a part onto an empty slot: a new entry of n units; a part onto another item: refused.
 // No move loses or creates a unit. A move into or out of a weapon or pickaxe slot re-reads the
 // player's weapon and pickaxe.
+//
+// The info strip names the chosen item and sums it up in the player's language, and writes both
+// again at once when the language changes while the screen is open.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +32,7 @@
 #include "items/InventoryController.h"
 #include "items/InventoryItem.h"
 #include "platform/content/registry.h"
+#include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/ui/ui.h"
 #include "storageui/NavigationLinks.h"
@@ -152,6 +156,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     /// The element behind a place, or none for a place that does not exist.
@@ -165,9 +170,12 @@ private:
     /// The usable storage slot `i`, or none.
     uv::Selectable* GridSlot(int32_t i) const;
     int32_t UsableSlots() const;
+    /// The info strip's name and line for the chosen entry.
+    void ShowItemTexts();
 
     InventorySlots own_;
     InventorySlots* storage_ = &own_;
     std::shared_ptr<InventoryItem> junk_ = std::make_shared<InventoryItem>();
     std::shared_ptr<InventoryItem> actItem_ = std::make_shared<InventoryItem>();
+    uv::ListenerId languageListener_;
 };

@@ -6,11 +6,16 @@
 
 #include "items/Ammo.h"
 #include "items/InventoryManager.h"
+#include "localization/LocalizationManager.h"
+#include "localization/Text.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "player/PlayerManager.h"
 
 UV_REGISTER_COMPONENT(StoreController);
+
+using Corvanel::Localization::Format;
+using Corvanel::Localization::Text;
 
 namespace {
 
@@ -103,7 +108,13 @@ void StoreController::OnEnable()
     StoreTax = storeNpc ? storeNpc->TaxFor(level) : 0.0f;
     if (!storeNpc) uv::log::Warn("StoreController: no shopkeeper record (storeNpc); nothing is bought and the tax is 0");
     ShowTax();
-    if (uv::Label* name = StoreName.Get(); name != nullptr && storeNpc) name->SetText(storeNpc->Name);
+    ShowStoreName();
+    if (!languageListener_) {
+        uv::Ref<StoreController> self(this);
+        languageListener_ = Corvanel::Localization::LocalizationManager::LanguageChanged().Add([self] {
+            if (StoreController* store = self.Get()) store->ShowTextsAgain();
+        });
+    }
     HideErrors();
     uv::log::Info("SetActive");
     ShowPage(ActState);
@@ -111,11 +122,29 @@ void StoreController::OnEnable()
 
 void StoreController::ShowTax()
 {
-    if (uv::Label* tax = Tax.Get()) tax->SetText(PlainNumber(StoreTax * 100.0f) + " %");
+    if (uv::Label* tax = Tax.Get()) tax->SetText(Format(Text("store.tax_rate"), {PlainNumber(StoreTax * 100.0f)}));
+}
+
+void StoreController::ShowStoreName()
+{
+    if (uv::Label* name = StoreName.Get(); name != nullptr && storeNpc) name->SetText(Text(storeNpc->Name));
+}
+
+void StoreController::ShowTextsAgain()
+{
+    ShowStoreName();
+    ShowTax();
+    if (!IsEmptySlot(actItem_)) {
+        if (uv::Label* name = ItemName.Get()) name->SetText(Text(actItem_->item->Name));
+        ShowPrice();
+    }
+    if (ActState == StoreState::upgrade) ShowUpgrades();
+    if (uv::Label* status = Status.Get(); status != nullptr && status_) status->SetText(status_());
 }
 
 void StoreController::OnDisable()
 {
+    Corvanel::Localization::LocalizationManager::LanguageChanged().Remove(languageListener_);
     // A stack carried when the screen closes goes back to its slot.
     for (InventoryUIController* grid : {playerInventory.Get(), storeInventory.Get()}) {
         if (grid != nullptr) grid->CancelDrag();
@@ -189,7 +218,7 @@ void StoreController::SetItemStoreInfo(const std::shared_ptr<InventoryItem>& ent
     if (uv::Button* buy = BuyButton.Get()) buy->GetObject().SetActive(fromStore);
     if (uv::Object* panel = ItemInfo.Get()) panel->SetActive(true);
     if (uv::Image* sprite = ItemSprite.Get()) sprite->sprite = item.Sprite;
-    if (uv::Label* name = ItemName.Get()) name->SetText(item.Name);
+    if (uv::Label* name = ItemName.Get()) name->SetText(Text(item.Name));
     if (uv::Label* max = MaxItemAmount.Get()) max->SetText(std::to_string(entry->stack));
     AmountToTrade = 1;
     if (uv::Object* selector = ItemAmount.Get()) selector->SetActive(item.MaxStack != 1);
@@ -237,7 +266,8 @@ void StoreController::ShowPrice()
             price->SetText("");
         } else {
             const bool galactic = ActState == StoreState::buy && BuyCurrency == CurrencyType::Paid;
-            price->SetText(std::to_string(SellPriceCalculation(*actItem_->item)) + (galactic ? " galactic" : " gold"));
+            price->SetText(Format(Text(galactic ? "store.price_galactic" : "store.price_gold"),
+                                  {std::to_string(SellPriceCalculation(*actItem_->item))}));
         }
     }
 }
@@ -288,7 +318,7 @@ bool StoreController::Sell()
     if (actFromStore_ || !InPlayerSlots(actItem_) || pm == nullptr || inventory == nullptr) return false;
     const Item& item = *actItem_->item;
     if (!storeNpc || !storeNpc->Buys(item.itemType)) {
-        Say("The store does not buy " + item.Name);
+        Say([name = item.Name] { return Format(Text("store.does_not_buy"), {Text(name)}); });
         return false;
     }
     uv::log::Info("sell item not null");
@@ -307,7 +337,7 @@ bool StoreController::Sell()
     ClearActItem();
     UpdateTexts();
     if (InventoryUIController* grid = playerInventory.Get()) grid->Refresh();
-    Say("Sold " + std::to_string(units) + " " + name + " for " + std::to_string(price) + " gold");
+    Say([=] { return Format(Text("store.sold"), {std::to_string(units), Text(name), std::to_string(price)}); });
     return true;
 }
 
@@ -366,9 +396,10 @@ bool StoreController::Bought(const uv::AssetRef<Item>& item, int32_t units, int3
     ClearActItem();
     UpdateTexts();
     if (InventoryUIController* grid = storeInventory.Get()) grid->Refresh();
-    const bool galactic = BuyCurrency == CurrencyType::Paid;
-    Say("Bought " + std::to_string(units) + " " + item->Name + " for " + std::to_string(price) +
-        (galactic ? " galactic coins" : " gold"));
+    const char* line = BuyCurrency == CurrencyType::Paid ? "store.bought_galactic" : "store.bought_gold";
+    Say([line, units, name = item->Name, price] {
+        return Format(Text(line), {std::to_string(units), Text(name), std::to_string(price)});
+    });
     return true;
 }
 
@@ -403,8 +434,10 @@ void StoreController::HideErrors()
     }
 }
 
-void StoreController::Say(const std::string& line)
+void StoreController::Say(std::function<std::string()> line)
 {
-    uv::log::Info("Store: " + line);
-    if (uv::Label* status = Status.Get()) status->SetText(line);
+    status_ = std::move(line);
+    const std::string text = status_();
+    uv::log::Info("Store: " + text);
+    if (uv::Label* status = Status.Get()) status->SetText(text);
 }

@@ -12,7 +12,12 @@
 //   - a purchase needs room in the general slots for every unit bought (nothing is bought, and
 //     nothing paid, otherwise), and the units are clamped to what the offer holds;
 //   - a tax level past the shopkeeper's table pays the table's last rate.
+//
+// Every text is in the player's language: the records (items, the shopkeeper and its upgrades) hold
+// keys, and a language chosen while the screen is open shows at once on the name, the tax, the
+// current item, the upgrade rows and the status line.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -175,6 +180,8 @@ public:
     void ErrorMoneyGalatic();
     /// Hides the three error lines.
     void HideErrors();
+    /// Writes every text the screen sets again, in the language now in force.
+    void ShowTextsAgain();
 
 protected:
     void OnEnable() override;
@@ -185,8 +192,10 @@ private:
     void ClearActItem();
     void ShowPrice();
     void ShowTax();
+    void ShowStoreName();
     void ShowUpgrades();
-    void Say(const std::string& line);
+    /// Shows the status line that `line` writes, and keeps it to write it again in another language.
+    void Say(std::function<std::string()> line);
     /// True when `entry` is an element of the player's general slots (or of the offers).
     bool InPlayerSlots(const std::shared_ptr<InventoryItem>& entry) const;
     bool InOffers(const std::shared_ptr<InventoryItem>& entry) const;
@@ -204,6 +213,8 @@ private:
     uv::ListenerId storeChosen_;
     InventoryUIController* listenedPlayer_ = nullptr;
     InventoryUIController* listenedStore_ = nullptr;
+    uv::ListenerId languageListener_;
+    std::function<std::string()> status_;
 };
 
 namespace uv {

@@ -35,7 +35,7 @@ enum class UpgradeKind : int32_t {
 /// what a new game has); past the last price it is complete.
 struct StoreUpgrade {
     UpgradeKind Kind = UpgradeKind::SafeSlot;
-    /// Shown on the upgrade page.
+    /// Keys of the texts the upgrade page shows (its row, and the status line when chosen).
     std::string Name;
     std::string Description;
     std::vector<int32_t> Prices;
@@ -57,7 +57,7 @@ struct StoreUpgrade {
 
 class StoreNPC : public uv::Asset {
 public:
-    /// The store's name as shown.
+    /// The key of the store's name.
     std::string Name;
     uv::AssetRef<uv::AnimationSet> NpcAnimations;
     /// Kinds of item the store buys from the player.

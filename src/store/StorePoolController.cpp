@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "localization/Text.h"
 #include "platform/content/content_error.h"
 #include "platform/core/log.h"
 #include "progress/LevelsProgressManager.h"
@@ -48,7 +49,7 @@ void StorePoolController::RollOffers(int32_t lastBiome)
     store->Inventory(InventorySlots(StoreController::kOfferSlots));
     if (!store->storeNpc) return;
     StorePools = store->storeNpc->StorePools;
-    if (uv::Label* name = StoreName.Get()) name->SetText(store->storeNpc->Name);
+    if (uv::Label* name = StoreName.Get()) name->SetText(Corvanel::Localization::Text(store->storeNpc->Name));
     for (const BiomeStorePool& pool : StorePools) {
         if (pool.Biome > lastBiome || !pool.Pool) continue;
         for (const ItemDropObject& drop : pool.Pool->GetItems()) {

@@ -5,9 +5,13 @@
 
 #include "items/InventoryManager.h"
 #include "items/PlayerStorageManager.h"
+#include "localization/Text.h"
 #include "platform/core/log.h"
 #include "player/PlayerManager.h"
 #include "store/StoreController.h"
+
+using Corvanel::Localization::Format;
+using Corvanel::Localization::Text;
 
 namespace {
 
@@ -62,9 +66,12 @@ void StoreController::ShowUpgrades()
         if (i >= count) continue;
         const StoreUpgrade& upgrade = storeNpc->Upgrades[i];
         const std::optional<int32_t> price = NextUpgradePrice(upgrade);
-        std::string text = upgrade.Name + "  (level " + std::to_string(UpgradeLevel(upgrade)) + ")  ";
-        text += price ? std::to_string(*price) + (upgrade.Currency == CurrencyType::Paid ? " galactic" : " gold") : "complete";
-        line->SetText(text);
+        const std::string next =
+            price ? Format(Text(upgrade.Currency == CurrencyType::Paid ? "store.price_galactic" : "store.price_gold"),
+                           {std::to_string(*price)})
+                  : Text("store.upgrade_complete");
+        const std::string level = std::to_string(UpgradeLevel(upgrade));
+        line->SetText(Format(Text("store.upgrade_row"), {Text(upgrade.Name), level, next}));
     }
     if (uv::Button* buy = UpgradeButton.Get()) buy->SetInteractable(actUpgrade_ >= 0);
 }
@@ -80,7 +87,9 @@ void StoreController::SetUpgradeInfo(int index)
     actUpgrade_ = index;
     const StoreUpgrade& upgrade = storeNpc->Upgrades[static_cast<size_t>(index)];
     const std::optional<int32_t> price = NextUpgradePrice(upgrade);
-    Say(upgrade.Description + (price ? "" : " (complete)"));
+    Say([description = upgrade.Description, complete = !price.has_value()] {
+        return complete ? Format(Text("store.upgrade_done"), {Text(description)}) : Text(description);
+    });
     ShowUpgrades();
     if (uv::Button* buy = UpgradeButton.Get()) buy->SetInteractable(price.has_value());
 }
@@ -91,7 +100,7 @@ bool StoreController::Upgrade()
     const StoreUpgrade& upgrade = storeNpc->Upgrades[static_cast<size_t>(actUpgrade_)];
     const std::optional<int32_t> price = NextUpgradePrice(upgrade);
     if (!price) {
-        Say(upgrade.Name + " is complete");
+        Say([name = upgrade.Name] { return Format(Text("store.upgrade_is_complete"), {Text(name)}); });
         return false;
     }
     // What the upgrade raises must be there before anything is paid.
@@ -119,8 +128,10 @@ bool StoreController::Upgrade()
         break;
     }
     UpdateTexts();
-    Say("Bought " + upgrade.Name + " level " + std::to_string(UpgradeLevel(upgrade)) + " for " + std::to_string(*price) +
-        (upgrade.Currency == CurrencyType::Paid ? " galactic coins" : " gold"));
+    Say([line = upgrade.Currency == CurrencyType::Paid ? "store.bought_upgrade_galactic" : "store.bought_upgrade_gold",
+         name = upgrade.Name, level = UpgradeLevel(upgrade), paid = *price] {
+        return Format(Text(line), {Text(name), std::to_string(level), std::to_string(paid)});
+    });
     ShowUpgrades();
     if (uv::Button* buy = UpgradeButton.Get()) buy->SetInteractable(NextUpgradePrice(upgrade).has_value());
     return true;

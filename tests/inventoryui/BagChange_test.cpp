@@ -14,6 +14,7 @@
 #include "items/PlayerPets.h"
 #include "items/PlayerUnlocks.h"
 #include "items/Ulti.h"
+#include "localization/Text.h"
 #include "savegame/SaveGameManager.h"
 #include "savegame/UnlockedSaveData.h"
 
@@ -82,7 +83,7 @@ const std::vector<LookCase>& Cases()
              return std::vector<const void*>{miner.get(), surveyor.get()};
          },
          [](const PlayerManager& pm) -> const void* { return pm.ActSkin.get(); },
-         [](const void* r) { return As<CharacterSkin>(r)->Name; },
+         [](const void* r) { return Corvanel::Localization::Text(As<CharacterSkin>(r)->Name); },
          [](const void* r) { return ItemDataBase::current()->GetId(As<CharacterSkin>(r)); },
          [](const void* r) { return As<CharacterSkin>(r)->Sprite; }, &UnlockedSaveData::ActSkinID},
         {"Pet", &InventoryUIController::PlayerPet, 1,
@@ -95,7 +96,7 @@ const std::vector<LookCase>& Cases()
              return std::vector<const void*>{mole.get(), firefly.get()};
          },
          [](const PlayerManager& pm) -> const void* { return pm.ActPet(); },
-         [](const void* r) { return As<PlayerPets>(r)->Name; },
+         [](const void* r) { return Corvanel::Localization::Text(As<PlayerPets>(r)->Name); },
          [](const void* r) { return ItemDataBase::current()->GetId(As<PlayerPets>(r)); },
          [](const void* r) { return As<PlayerPets>(r)->Sprite; }, &UnlockedSaveData::ActPetID},
         {"Ability", &InventoryUIController::PlayerUlti, 2,
@@ -107,7 +108,7 @@ const std::vector<LookCase>& Cases()
              return std::vector<const void*>{turrets.get(), adrenaline.get()};
          },
          [](const PlayerManager& pm) -> const void* { return pm.ActUlti(); },
-         [](const void* r) { return As<Ulti>(r)->Name; },
+         [](const void* r) { return Corvanel::Localization::Text(As<Ulti>(r)->Name); },
          [](const void* r) { return ItemDataBase::current()->GetId(As<Ulti>(r)); },
          [](const void* r) { return As<Ulti>(r)->Sprite; }, &UnlockedSaveData::ActUltiID},
     };

@@ -42,13 +42,14 @@ std::vector<std::string> LiveChildNames(const uv::Object& parent)
     return names;
 }
 
+// A record of its own with the texts of a shipped one.
 template <class T>
-std::shared_ptr<T> Record(ItemType kind, const std::function<void(T&)>& fill)
+std::shared_ptr<T> Record(ItemType kind, const char* texts, const std::function<void(T&)>& fill)
 {
     auto record = std::make_shared<T>();
     record->itemType = kind;
-    record->Name = "Name_Key";
-    record->Description = "Desc_Key";
+    record->Name = std::string("Item_") + texts + "_Name";
+    record->Description = std::string("Item_") + texts + "_Desc";
     record->MaxStack = 1;
     fill(*record);
     return record;
@@ -57,6 +58,7 @@ std::shared_ptr<T> Record(ItemType kind, const std::function<void(T&)>& fill)
 struct KindCase {
     const char* name;
     std::function<uv::AssetRef<Item>()> make;
+    const char* shownName;  // the record's name as the panel shows it
     const uv::ObjectRef InventoryUIController::*panel;  // none: text only
     std::vector<std::pair<uv::Ref<uv::Label> InventoryUIController::*, std::string>> figures;
     const char* speedTag;  // name of the speed tag's object, none for no tag
@@ -73,7 +75,7 @@ TEST_P(BagKindPanel, ShowsTheKindsFiguresThenTheLongText)
     Frames(1);
 
     EXPECT_TRUE(Shown(screen->InfoPanel));
-    EXPECT_EQ(Text(screen->ItemName), c.make()->Name);
+    EXPECT_EQ(Text(screen->ItemName), c.shownName);
     EXPECT_TRUE(Shown(screen->ShortDesc));
     EXPECT_FALSE(Shown(screen->ItemDesc));
     const uv::ObjectRef* kinds[] = {&screen->WeaponStats, &screen->RangeStats, &screen->PickaxeStats,
@@ -114,21 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindCase{"Melee",
                  [] {
-                     return uv::AssetRef<Item>{Record<MeleeWeapon>(ItemType::Weapon, [](MeleeWeapon& w) {
+                     return uv::AssetRef<Item>{Record<MeleeWeapon>(ItemType::Weapon, "RustySword", [](MeleeWeapon& w) {
                          w.WeaponDamage = 7;
                          w.UseDelay = 0.25f;
                          w.UsingDebuffSpeed = 0.6f;
                          w.WeaponLv = 2;
                      })};
                  },
-                 &UI::WeaponStats,
+                 "Rusty sword", &UI::WeaponStats,
                  {{&UI::Melee_Damage, "7"}, {&UI::Melee_Speed, "0.75"}, {&UI::LevelIcon, "Lv 2 \u2605\u2605"}},
                  "BuffTagMoveDebuff"},
         KindCase{"RangedAddsTheBulletsDamage",
                  [] {
                      auto bullet = std::make_shared<BulletStats>();
                      bullet->BulletDamage = 3;
-                     return uv::AssetRef<Item>{Record<RangeWeapon>(ItemType::Weapon, [&](RangeWeapon& w) {
+                     return uv::AssetRef<Item>{Record<RangeWeapon>(ItemType::Weapon, "Pistol", [&](RangeWeapon& w) {
                          w.WeaponDamage = 5;
                          w.UseDelay = 0.3f;
                          w.UsingDebuffSpeed = 1.2f;
@@ -136,28 +138,29 @@ INSTANTIATE_TEST_SUITE_P(
                          w.Bullet = uv::AssetRef<BulletStats>{bullet};
                      })};
                  },
-                 &UI::RangeStats,
+                 "Pistol", &UI::RangeStats,
                  {{&UI::Range_Damage, "8"}, {&UI::Range_Speed, "0.7"}, {&UI::Range_Ammo, "12"}, {&UI::LevelIcon, ""}},
                  "BuffTagMoveBuff"},
         KindCase{"PickaxeTierAndNoTagAtFullSpeed",
                  [] {
-                     return uv::AssetRef<Item>{Record<Pickaxe>(ItemType::Pickaxe, [](Pickaxe& p) {
+                     return uv::AssetRef<Item>{Record<Pickaxe>(ItemType::Pickaxe, "IronPickaxe", [](Pickaxe& p) {
                          p.Tier = 3;
                          p.UsingDebuffSpeed = 1;
                      })};
                  },
-                 &UI::PickaxeStats, {{&UI::Pickaxe_Tier, "3"}}, nullptr},
+                 "Iron pickaxe", &UI::PickaxeStats, {{&UI::Pickaxe_Tier, "3"}}, nullptr},
         KindCase{"ConsumableEffectsAndDuration",
-                 [] { return Catalogue("data/items/consumables/StaminaTonic"); },
+                 [] { return Catalogue("data/items/consumables/StaminaTonic"); }, "Stamina tonic",
                  &UI::ConsumableStats,
                  {{&UI::Consumable_Effects, "+20 max stamina\n+1 stamina regeneration"},
                   {&UI::Consumable_DurationTime, "30 s"}},
                  nullptr},
-        KindCase{"HealingActsAtOnce", [] { return Catalogue("data/items/consumables/HealthPotion"); },
+        KindCase{"HealingActsAtOnce", [] { return Catalogue("data/items/consumables/HealthPotion"); }, "Health potion",
                  &UI::ConsumableStats,
                  {{&UI::Consumable_Effects, "Heals 1 heart"}, {&UI::Consumable_DurationTime, "at once"}}, nullptr},
-        KindCase{"OreIsTextOnly", [] { return Catalogue("data/items/ores/Break"); }, nullptr,
-                 {{&UI::ShortDesc, "Item_OreBreak_Desc"}, {&UI::TagTypeText, "Ore"}}, nullptr}),
+        KindCase{"OreIsTextOnly", [] { return Catalogue("data/items/ores/Break"); }, "Break", nullptr,
+                 {{&UI::ShortDesc, "The rarest ore, from the hardest rocks. The store pays well."}, {&UI::TagTypeText, "Ore"}},
+                 nullptr}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // The pictures' buttons describe the skin, pet or ability and the more-information button goes on
@@ -176,9 +179,7 @@ TEST_F(PlayerBagTest, SkinPetAndAbilityCycleFromThePictures)
         const char* name;
         const uv::Ref<uv::Image> InventoryUIController::*tag;
     };
-    const std::vector<Step> cycle = {{"Skin_Miner_Name", &UI::SkinTag},
-                                     {"Pet_Mole_Name", &UI::PetTag},
-                                     {"Ulti_DropTurret_Name", &UI::UltiTag}};
+    const std::vector<Step> cycle = {{"Miner", &UI::SkinTag}, {"Mole", &UI::PetTag}, {"Turret", &UI::UltiTag}};
     auto expectStep = [&](size_t i, const char* how) {
         const Step& s = cycle[i % cycle.size()];
         EXPECT_EQ(Text(screen->ItemName), s.name) << how;
@@ -204,7 +205,7 @@ TEST_F(PlayerBagTest, SkinPetAndAbilityCycleFromThePictures)
     EXPECT_FALSE(Shown(screen->GeneralSkinInfo));
     EXPECT_TRUE(Shown(screen->TagType));
     screen->SetActiveItem(miner.get());
-    EXPECT_EQ(Text(screen->ItemName), "Skin_Miner_Name");
+    EXPECT_EQ(Text(screen->ItemName), "Miner");
     EXPECT_EQ(screen->actSkinInfo, 1);
 }
 

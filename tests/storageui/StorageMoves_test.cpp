@@ -176,8 +176,8 @@ TEST_F(StorageMoves, ChoosingAStackSaysWhatItIsInPlaceOfTheLockedNotice)
         const char* name;
         const char* line;
     } const cases[] = {
-        {0, "Item_OreLowrone_Name", "Ore - 23 of 99 - sells for 3 gold each"},
-        {1, "Item_IronPickaxe_Name", "Pickaxe - tier 2 - sells for 60 gold"},
+        {0, "Lowrone", "Ore - 23 of 99 - sells for 3 gold each"},
+        {1, "Iron pickaxe", "Pickaxe - tier 2 - sells for 60 gold"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

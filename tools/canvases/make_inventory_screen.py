@@ -3,13 +3,18 @@
 2 weapon and 1 pickaxe slot, a drop slot, the heart rows, both coin counts, the pictures of the
 player's skin, pet and ultimate ability, the buff tags, the description panel (rarity, kind tag,
 level, short and long text, the more-information button, the melee, ranged, pickaxe and consumable
-panels with the consumable's Use button, the skin/pet/ability tags) and the drag icon. Run from anywhere (--out DIR writes into DIR instead); edit the layout here rather
+panels with the consumable's Use button, the skin/pet/ability tags) and the drag icon. Every fixed
+text carries a LocalizationObject with its key (tools/languages/texts/bag.tsv); the texts the code
+sets start empty. Run from anywhere (--out DIR writes into DIR instead); edit the layout here rather
 than in the JSON."""
 import argparse
 import json
 import os
 
 SLOT = 56
+# The kind, skin, pet and ability tags of the description panel (wide enough for the longer
+# languages' words at their font size).
+TAG_WIDTH = 120
 PITCH = 64
 ALL_KINDS = ["Ore", "Consumable", "Weapon", "Pickaxe", "Collectable", "Coin", "Ammo", "Key"]
 KIND_TAGS = [  # by ItemType: Ore, Consumable, Weapon, Pickaxe, Collectable, Coin, Ammo, Key
@@ -17,8 +22,8 @@ KIND_TAGS = [  # by ItemType: Ore, Consumable, Weapon, Pickaxe, Collectable, Coi
     [0.6, 0.5, 0.2, 1], [0.8, 0.65, 0.15, 1], [0.35, 0.5, 0.3, 1], [0.4, 0.4, 0.7, 1],
 ]
 BUFFS = ["MoveBuff", "MoveDebuff", "AttackBuff", "AttackDebuff", "ResistanceBuff", "ResistanceDebuff", "Health"]
-STARS = ["", "Lv 1 \u2605", "Lv 2 \u2605\u2605", "Lv 3 \u2605\u2605\u2605", "Lv 4 \u2605\u2605\u2605\u2605",
-         "Lv 5 \u2605\u2605\u2605\u2605\u2605"]
+# The stars after a weapon's level ("Lv 2" comes from the language): none for items without one.
+STARS = ["", "\u2605", "\u2605\u2605", "\u2605\u2605\u2605", "\u2605\u2605\u2605\u2605", "\u2605\u2605\u2605\u2605\u2605"]
 RARITIES = [
     [0.6, 0.6, 0.6, 1], [0.95, 0.95, 0.95, 1], [0.35, 0.8, 0.35, 1], [0.3, 0.55, 1, 1],
     [0.7, 0.35, 0.9, 1], [1, 0.6, 0.15, 1], [0.9, 0.2, 0.2, 1], [0, 0, 0, 0],
@@ -43,26 +48,37 @@ def image(color, raycast=True, **more):
     return {"type": "Image", "fields": fields}
 
 
-def label(name, text, x, y, w, h, size=18, align="MiddleLeft", color=(1, 1, 1, 1)):
+def localized(key):
+    """Shows the text of `key` in the player's language on the label beside it, at once on a change."""
+    return {"type": "LocalizationObject", "fields": {"AffectedComponents": "Text", "key": key}}
+
+
+def keyed(key):
+    """The LocalizationObject for `key` as a list of one, or none without a key (a text the code sets)."""
+    return [localized(key)] if key else []
+
+
+def label(name, text, x, y, w, h, size=18, align="MiddleLeft", color=(1, 1, 1, 1), key=None):
     return {"name": name, "components": [rect(x, y, w, h), {"type": "Label", "fields": {
-        "text": text, "fontSize": size, "alignment": align, "color": list(color)}}]}
+        "text": text, "fontSize": size, "alignment": align, "color": list(color)}}] + keyed(key)}
 
 
 def button(name, text, x, y, w, h, operation, component="InventoryUIController", target="", argument=None,
-           size=14):
+           size=14, key=None):
     call = {"target": target, "component": component, "operation": operation}
     if argument is not None:
         call["argument"] = argument
     return {"name": name, "components": [
         rect(x, y, w, h), image([0.22, 0.25, 0.34, 1]), {"type": "Button", "fields": {"onClick": [call]}}],
         "children": [{"name": "Text", "components": [stretch(0), {"type": "Label", "fields": {
-            "text": text, "fontSize": size, "alignment": "MiddleCenter", "color": [1, 1, 1, 1]}}]}]}
+            "text": text, "fontSize": size, "alignment": "MiddleCenter", "color": [1, 1, 1, 1]}}] + keyed(key)}]}
 
 
-def tag(name, text, color, x=0, y=0, w=90, h=20, active=True):
+def tag(name, text, color, x=0, y=0, w=TAG_WIDTH, h=20, active=True, key=None):
     node = {"name": name, "components": [rect(x, y, w, h), image(color, False)],
             "children": [{"name": "Text", "components": [stretch(0), {"type": "Label", "fields": {
-                "text": text, "fontSize": 12, "alignment": "MiddleCenter", "color": [1, 1, 1, 1], "wrap": False}}]}]}
+                "text": text, "fontSize": 11, "alignment": "MiddleCenter", "color": [1, 1, 1, 1], "wrap": False}}]
+                + keyed(key)}]}
     if not active:
         node["active"] = False
     return node
@@ -73,7 +89,7 @@ def tag_row(name, x, y, w, h=22):
         "spacing": 4, "childHeight": h, "childAlignment": "MiddleLeft"}}]}
 
 
-def slot(name, path, x, y, kind, allowed, index=0, force=False, text=None):
+def slot(name, path, x, y, kind, allowed, index=0, force=False, text=None, key=None):
     children = [
         {"name": "Rarity", "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
@@ -88,7 +104,7 @@ def slot(name, path, x, y, kind, allowed, index=0, force=False, text=None):
     ]
     if text:
         children.append({"name": "Caption", "components": [stretch(0), {"type": "Label", "fields": {
-            "text": text, "fontSize": 14, "alignment": "MiddleCenter", "color": [0.8, 0.8, 0.8, 1]}}]})
+            "text": text, "fontSize": 11, "alignment": "MiddleCenter", "color": [0.8, 0.8, 0.8, 1]}}] + keyed(key)})
     me = path + "/" + name
     return {"name": name, "components": [
         rect(x, y, SLOT, SLOT),
@@ -106,7 +122,7 @@ def build():
     safe = [slot(f"Safe{i}", "Panel/Safe", i * PITCH, 0, "Safe", ALL_KINDS, i) for i in range(3)]
     weapons = [slot(f"Weapon{i}", "Panel/Weapons", i * PITCH, 0, "Weapon", ["Weapon"], i) for i in range(2)]
     pickaxe = [slot("Pickaxe0", "Panel/Pickaxe", 0, 0, "Pickaxe", ["Pickaxe"], 0)]
-    drop = [slot("DropSlot", "Panel/Drop", 0, 0, "Drop", ALL_KINDS, 0, True, "Drop")]
+    drop = [slot("DropSlot", "Panel/Drop", 0, 0, "Drop", ALL_KINDS, 0, True, "Drop", "bag.drop")]
 
     def group(name, x, y, w, h, kids):
         return {"name": name, "components": [rect(x, y, w, h)], "children": kids}
@@ -129,8 +145,9 @@ def build():
     def stats(name, rows, extra=()):
         kids = []
         for i, (caption, field) in enumerate(rows):
-            kids.append(label(caption + "Label", caption, 0, i * 26, 90, 22, 14, color=(0.7, 0.75, 0.85, 1)))
-            kids.append(label(field, "", 96, i * 26, 100, 22, 15))
+            kids.append(label(caption + "Label", caption, 0, i * 26, 110, 22, 14, color=(0.7, 0.75, 0.85, 1),
+                              key="bag." + caption.lower()))
+            kids.append(label(field, "", 114, i * 26, 82, 22, 15))
         return hidden({"name": name, "components": [rect(8, 132, 384, 130)], "children": kids + list(extra)})
 
     info_path = "Panel/Info"
@@ -138,15 +155,15 @@ def build():
             "children": [
                 {"name": "Rarity", "components": [rect(8, 8, 72, 72), image([0.6, 0.6, 0.6, 1], False)]},
                 {"name": "Icon", "components": [rect(16, 16, 56, 56), image([1, 1, 1, 1], False, preserveAspect=True)]},
-                label("Name", "", 90, 8, 220, 26, 18),
+                label("Name", "", 90, 8, 226, 26, 15),
                 tag("Tag", "", KIND_TAGS[0], 90, 40),
-                {"name": "SkinInfo", "active": False, "components": [rect(90, 40, 90, 20)], "children": [
-                    tag("SkinTag", "Skin", [0.3, 0.55, 0.75, 1], active=False),
-                    tag("PetTag", "Pet", [0.35, 0.65, 0.4, 1], active=False),
-                    tag("UltiTag", "Ability", [0.7, 0.4, 0.8, 1], active=False),
-                    button("Change", "Change", 100, -3, 110, 26, "EquipNextLook")]},
-                label("Level", "", 190, 40, 120, 20, 13, color=(1, 0.85, 0.3, 1)),
-                button("More", "More", 316, 8, 76, 26, "ChangePanel"),
+                {"name": "SkinInfo", "active": False, "components": [rect(90, 40, TAG_WIDTH, 20)], "children": [
+                    tag("SkinTag", "Skin", [0.3, 0.55, 0.75, 1], active=False, key="bag.tag_skin"),
+                    tag("PetTag", "Pet", [0.35, 0.65, 0.4, 1], active=False, key="bag.tag_pet"),
+                    tag("UltiTag", "Ability", [0.7, 0.4, 0.8, 1], active=False, key="bag.tag_ability"),
+                    button("Change", "Change", TAG_WIDTH + 8, -3, 110, 26, "EquipNextLook", key="bag.change")]},
+                label("Level", "", 90 + TAG_WIDTH + 8, 40, 302 - TAG_WIDTH - 8, 20, 13, color=(1, 0.85, 0.3, 1)),
+                button("More", "", 320, 8, 72, 26, "ChangePanel"),
                 hidden(label("ShortDesc", "", 8, 88, 384, 40, 13, "UpperLeft", (0.85, 0.85, 0.85, 1))),
                 hidden(label("LongDesc", "", 8, 88, 384, 174, 14, "UpperLeft", (0.85, 0.85, 0.85, 1))),
                 stats("Melee", [("Damage", "Damage"), ("Speed", "Speed")], [tag_row("Tags", 200, 0, 184)]),
@@ -154,10 +171,10 @@ def build():
                       [tag_row("Tags", 200, 0, 184)]),
                 stats("Pickaxe", [("Tier", "Tier")], [tag_row("Tags", 200, 0, 184)]),
                 hidden({"name": "Consumable", "components": [rect(8, 132, 384, 130)], "children": [
-                    label("Effects", "", 0, 0, 270, 48, 14, "UpperLeft"),
-                    label("LastsLabel", "Lasts", 0, 52, 60, 22, 14, color=(0.7, 0.75, 0.85, 1)),
-                    label("Duration", "", 66, 52, 200, 22, 15),
-                    button("Use", "Use", 292, 0, 90, 32, "UseActiveItem", size=16)]}),
+                    label("Effects", "", 0, 0, 284, 50, 13, "UpperLeft"),
+                    label("LastsLabel", "Lasts", 0, 52, 80, 22, 14, color=(0.7, 0.75, 0.85, 1), key="bag.lasts"),
+                    label("Duration", "", 86, 52, 200, 22, 15),
+                    button("Use", "Use", 292, 0, 90, 32, "UseActiveItem", size=16, key="bag.use")]}),
                 label("Message", "", 8, 244, 384, 22, 14, color=(1, 0.6, 0.3, 1)),
             ]}
     companions = group("Look", 480, 130, 140, 44, [
@@ -168,30 +185,30 @@ def build():
                         + ([{"type": "SkinInfo", "fields": {"controller": ""}}] if name == "Skin" else []),
          "children": [{"name": "Picture", "components": [stretch(4), image([1, 1, 1, 1], False, preserveAspect=True)]}]}
         for i, name in enumerate(["Skin", "Pet", "Ulti"])])
-    buffs = tag_row("Buffs", 630, 140, 250, 22)
+    buffs = tag_row("Buffs", 616, 140, 272, 22)
     panel = {"name": "Panel", "components": [rect(0, 0, 900, 500, (0.5, 0.5), (0.5, 0.5)),
                                              image([0.1, 0.11, 0.16, 0.96], True)],
              "children": [
-                 label("Title", "Bag", 20, 10, 300, 36, 28),
+                 label("Title", "Bag", 20, 10, 300, 36, 28, key="bag.title"),
                  group("General", 20, 56, 6 * PITCH, 3 * PITCH, general),
-                 label("SafeLabel", "Safe", 20, 256, 180, 20, 16),
+                 label("SafeLabel", "Safe", 20, 256, 180, 20, 16, key="bag.safe"),
                  group("Safe", 20, 280, 3 * PITCH, SLOT, safe),
-                 label("WeaponsLabel", "Weapons", 232, 256, 130, 20, 16),
+                 label("WeaponsLabel", "Weapons", 232, 256, 130, 20, 16, key="bag.weapons"),
                  group("Weapons", 232, 280, 2 * PITCH, SLOT, weapons),
-                 label("PickaxeLabel", "Pickaxe", 372, 256, 80, 20, 16),
+                 label("PickaxeLabel", "Pickaxe", 372, 256, 104, 20, 14, key="bag.pickaxe"),
                  group("Pickaxe", 372, 280, SLOT, SLOT, pickaxe),
                  group("Drop", 20, 380, SLOT, SLOT, drop),
-                 label("DropHint", "Drop a stack here to leave it on the ground", 88, 390, 360, 36, 14),
+                 label("DropHint", "Drop a stack here to leave it on the ground", 88, 390, 360, 36, 14, key="bag.drop_hint"),
                  hearts,
-                 label("GoldLabel", "Gold", 480, 100, 80, 26, 18, color=(1, 0.85, 0.3, 1)),
-                 label("Gold", "0", 560, 100, 100, 26, 18),
-                 label("GalacticLabel", "Galactic", 680, 100, 100, 26, 18, color=(0.5, 0.8, 1, 1)),
-                 label("Galactic", "0", 780, 100, 100, 26, 18),
+                 label("GoldLabel", "Gold", 480, 100, 92, 26, 18, color=(1, 0.85, 0.3, 1), key="bag.gold"),
+                 label("Gold", "0", 574, 100, 80, 26, 18),
+                 label("GalacticLabel", "Galactic", 656, 100, 144, 26, 18, color=(0.5, 0.8, 1, 1), key="bag.galactic"),
+                 label("Galactic", "0", 802, 100, 80, 26, 18),
                  companions,
                  buffs,
                  info,
-                 label("Help", "Drag between slots, or Enter to pick up and put down; I uses a potion. P closes the bag.",
-                       20, 460, 860, 24, 14, color=(0.7, 0.7, 0.7, 1)),
+                 label("Help", "Drag between slots, or Enter to pick up and put down. I uses a potion, P closes the bag.",
+                       20, 458, 860, 36, 14, color=(0.7, 0.7, 0.7, 1), key="bag.help"),
              ]}
     drag = {"name": "DragItem", "components": [rect(0, 0, 48, 48, (0, 0), (0.5, 0.5)),
                                                image([1, 1, 1, 0.9], False, preserveAspect=True),

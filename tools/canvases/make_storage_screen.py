@@ -5,9 +5,10 @@ equipment: 3 safe, 2 weapon and 1 pickaxe slot), the junk slot, the amount selec
 close buttons, the used/unlocked counts, the locked-slot notice and the drag icon. The slot widget
 is the bag's (make_inventory_screen.py), as a StorageSlot; the buttons are StorageButtons. Every
 widget but the storage grid's slots (moved along the grid in code) says where the keyboard and
-gamepad focus goes from it. Run from anywhere (--out DIR writes into DIR instead)."""
+gamepad focus goes from it. Every fixed text carries a LocalizationObject with its key
+(tools/languages/texts/storage.tsv). Run from anywhere (--out DIR writes into DIR instead)."""
 
-from make_inventory_screen import ALL_KINDS, PITCH, image, label, rect, slot, stretch, write_canvas
+from make_inventory_screen import ALL_KINDS, PITCH, image, keyed, label, rect, slot, stretch, write_canvas
 
 CELL = 36
 GRID = 38
@@ -93,8 +94,8 @@ def centred(node):
     return node
 
 
-def storage_slot(name, path, x, y, kind, allowed, index=0, force=False, text=None):
-    return centred(with_links(slot(name, path, x, y, kind, allowed, index, force, text), path + "/" + name, "StorageSlot"))
+def storage_slot(name, path, x, y, kind, allowed, index=0, force=False, text=None, key=None):
+    return centred(with_links(slot(name, path, x, y, kind, allowed, index, force, text, key), path + "/" + name, "StorageSlot"))
 
 
 def small_slot(name, path, x, y, kind, allowed, index=0, force=False):
@@ -109,13 +110,13 @@ def small_slot(name, path, x, y, kind, allowed, index=0, force=False):
     return s
 
 
-def button(name, path, text, x, y, w, h, operation, component="StorageController", target=""):
+def button(name, path, text, x, y, w, h, operation, component="StorageController", target="", key=None):
     return with_links({"name": name, "components": [
         rect(x, y, w, h), image([0.22, 0.25, 0.34, 1]),
         {"type": "Button", "fields": {"onClick": [
             {"target": target, "component": component, "operation": operation}]}}],
         "children": [{"name": "Text", "components": [stretch(0), {"type": "Label", "fields": {
-            "text": text, "fontSize": 15, "alignment": "MiddleCenter", "color": [1, 1, 1, 1]}}]}]},
+            "text": text, "fontSize": 15, "alignment": "MiddleCenter", "color": [1, 1, 1, 1]}}] + keyed(key)}]},
         path + "/" + name, "StorageButton")
 
 
@@ -134,9 +135,10 @@ def build():
     safe_slots = [storage_slot(f"Safe{i}", "Panel/Tabs/Equipment", i * PITCH, 24, "Safe", ALL_KINDS, i) for i in range(3)]
     weapons = [storage_slot(f"Weapon{i}", "Panel/Tabs/Equipment", i * PITCH, 120, "Weapon", ["Weapon"], i) for i in range(2)]
     pickaxe = [storage_slot("Pickaxe0", "Panel/Tabs/Equipment", 2 * PITCH + 20, 120, "Pickaxe", ["Pickaxe"], 0)]
-    junk = [storage_slot("JunkSlot", "Panel/Junk", 0, 0, "Junk", ALL_KINDS, 0, True, "Junk")]
-    equipment_labels = [label("SafeLabel", "Safe", 0, 0, 180, 20, 15), label("WeaponsLabel", "Weapons", 0, 96, 130, 20, 15),
-                        label("PickaxeLabel", "Pickaxe", 2 * PITCH + 20, 96, 80, 20, 15)]
+    junk = [storage_slot("JunkSlot", "Panel/Junk", 0, 0, "Junk", ALL_KINDS, 0, True, "Junk", "storage.junk")]
+    equipment_labels = [label("SafeLabel", "Safe", 0, 0, 180, 20, 15, key="storage.safe"),
+                        label("WeaponsLabel", "Weapons", 0, 96, 130, 20, 15, key="storage.weapons"),
+                        label("PickaxeLabel", "Pickaxe", 2 * PITCH + 20, 96, 120, 20, 15, key="storage.pickaxe")]
     tabs = {"name": "Tabs", "components": [rect(440, 96, 6 * PITCH, 3 * PITCH),
                                            {"type": "StorageTabs", "fields": {
                                                "Inventory": "Panel/Tabs/Inventory", "Equipment": "Panel/Tabs/Equipment",
@@ -149,35 +151,38 @@ def build():
         button("More", "Panel/Amount", "+", 104, 0, 40, 40, "AddStackSwap"),
         label("Of", "0", 150, 0, 50, 40, 15),
     ])
-    locked = group("Locked", 440, 390, 440, 40, [
-        {"name": "Back", "components": [stretch(0), image([0.3, 0.15, 0.15, 1], False)]},
-        label("Text", "This slot is locked", 12, 4, 420, 32, 16)], False)
-    info = group("Info", 440, 410, 440, 48, [
+    locked = group("Locked", 436, 394, 456, 40, [
         {"name": "Back", "components": [stretch(0), image([0.14, 0.15, 0.2, 1], False)]},
-        label("Name", "", 10, 2, 420, 22, 15),
-        label("Line", "", 10, 24, 420, 22, 13, color=(0.8, 0.8, 0.8, 1))], False)
+        label("Text", "This slot is locked", 8, 4, 440, 32, 16, key="storage.locked")], False)
+    # The chosen item's name and its one-line summary, which may take up to three lines.
+    info = group("Info", 436, 394, 456, 66, [
+        {"name": "Back", "components": [stretch(0), image([0.14, 0.15, 0.2, 1], False)]},
+        label("Name", "", 8, 1, 440, 19, 14),
+        label("Line", "", 8, 20, 440, 46, 12, "UpperLeft", color=(0.8, 0.8, 0.8, 1))], False)
     panel = {"name": "Panel", "components": [rect(0, 0, 900, 500, (0.5, 0.5), (0.5, 0.5)),
                                              image([0.1, 0.11, 0.16, 0.96], True)],
              "children": [
-                 label("Title", "Storage", 20, 10, 200, 36, 28),
-                 label("UsedLabel", "Used", 230, 16, 50, 24, 15),
-                 label("Used", "0", 282, 16, 40, 24, 15),
-                 label("UnlockedLabel", "of", 324, 16, 24, 24, 15),
-                 label("Unlocked", "12", 350, 16, 40, 24, 15),
+                 label("Title", "Storage", 20, 10, 220, 36, 28, key="storage.title"),
+                 label("UsedLabel", "Used", 250, 16, 80, 24, 15, key="storage.used"),
+                 label("Used", "0", 334, 16, 40, 24, 15),
+                 label("UnlockedLabel", "of", 378, 16, 44, 24, 15, key="storage.of"),
+                 label("Unlocked", "12", 426, 16, 40, 24, 15),
                  group("Storage", 20, 56, 10 * GRID, 10 * GRID, storage),
-                 button("InvTab", "Panel", "Inventory", 440, 56, 150, 32, "SetInventory", "StorageTabs", "Panel/Tabs"),
-                 button("EqTab", "Panel", "Equipment", 596, 56, 150, 32, "SetEquipment", "StorageTabs", "Panel/Tabs"),
+                 button("InvTab", "Panel", "Inventory", 440, 56, 150, 32, "SetInventory", "StorageTabs", "Panel/Tabs",
+                        key="storage.inventory"),
+                 button("EqTab", "Panel", "Equipment", 596, 56, 150, 32, "SetEquipment", "StorageTabs", "Panel/Tabs",
+                        key="storage.equipment"),
                  tabs,
                  group("Junk", 440, 312, 56, 56, junk),
                  selector,
-                 button("Clean", "Panel", "Empty junk", 440, 374, 120, 30, "CleanJunk"),
-                 button("Sort", "Panel", "Sort", 740, 312, 120, 36, "SortInventory"),
-                 button("Close", "Panel", "Close", 740, 356, 120, 36, "Close"),
+                 button("Clean", "Panel", "Empty junk", 520, 358, 170, 30, "CleanJunk", key="storage.empty_junk"),
+                 button("Sort", "Panel", "Sort", 740, 312, 120, 36, "SortInventory", key="storage.sort"),
+                 button("Close", "Panel", "Close", 740, 356, 120, 36, "Close", key="storage.close"),
                  locked,
                  info,
-                 label("Help", "Drag, or Enter to pick up and put down; - and + choose how many units move. "
+                 label("Help", "Drag, or Enter to pick up and put down. - and + choose how many units move. "
                        "Esc puts back what you carry, then closes.",
-                       20, 460, 860, 24, 14, color=(0.7, 0.7, 0.7, 1)),
+                       20, 462, 860, 34, 13, "UpperLeft", color=(0.7, 0.7, 0.7, 1), key="storage.help"),
              ]}
     drag = {"name": "DragItem", "components": [rect(0, 0, 40, 40, (0, 0), (0.5, 0.5)),
                                                image([1, 1, 1, 0.9], False, preserveAspect=True),
