@@ -17,6 +17,7 @@
 #include "localization/LocalizationObject.h"
 #include "localization/PseudoLanguage.h"
 #include "platform/ui/ui.h"
+#include "support/shipped_languages.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -26,34 +27,9 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = UV_SOURCE_DIR "/content";
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Language {
-    std::string name;
-    TextMap texts;
-};
-
-/// The three shipped languages, as the game parses them, and the test language made from English.
-std::vector<Language> Languages()
-{
-    std::vector<Language> out;
-    for (const auto& [name, file, type] : {std::tuple{"English", "English.json", FileTypes::Json},
-                                           std::tuple{"Spanish", "Spanish.strings", FileTypes::Strings},
-                                           std::tuple{"German", "German.csv", FileTypes::CSV}}) {
-        const fs::path path = kContent / "languages" / file;
-        out.push_back({name, ParseLanguage(type, path.string(), ReadFile(path)).texts});
-    }
-    Language pseudo{"test language", {}};
-    for (const auto& [key, text] : out.front().texts) pseudo.texts[key] = Pseudolocalize(text);
-    out.push_back(std::move(pseudo));
-    return out;
-}
+using shipped_languages::Language;
+using shipped_languages::Languages;
+using shipped_languages::ReadFile;
 
 /// The label a localized object puts its text on: its own, or a button's caption (first child).
 uv::Label* LabelOf(LocalizationObject& lo)
