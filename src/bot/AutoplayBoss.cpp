@@ -7,6 +7,7 @@
 #include "boss/BossController.h"
 #include "boss/BossHealthController.h"
 #include "bot/AutoplayBot.h"
+#include "bot/BotFeet.h"
 #include "bot/BossView.h"
 #include "platform/core/world.h"
 #include "platform/navigation/navigation.h"
@@ -18,9 +19,8 @@
 using uv::input::GamepadButton;
 
 namespace {
-// Where the player's body stands on the ground, from its middle, and the room a path keeps.
-constexpr uv::Vec2 kFeet{0, -0.2f};
-constexpr float kPathRadius = 0.4f;
+using bot_feet::kFeet;
+using bot_feet::kPathRadius;
 /// The gun's reach (a pistol's shot flies 7 units), with a little to spare.
 constexpr float kShootReach = 6.5f;
 /// Below this many shots the bot goes for the ammunition lying about.

@@ -1,4 +1,5 @@
 #include "bot/AutoplayBot.h"
+#include "bot/BotFeet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +29,8 @@ uv::Vec2 Toward(uv::Vec2 from, uv::Vec2 to, float scale)
     return d / len * scale;
 }
 
-// Where the player's body stands on the ground, from its middle, and the room a path keeps.
-constexpr uv::Vec2 kFeet{0, -0.2f};
-constexpr float kPathRadius = 0.4f;
+using bot_feet::kFeet;
+using bot_feet::kPathRadius;
 
 uv::Vec2 Heading(float degrees)
 {
