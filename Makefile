@@ -1,6 +1,8 @@
 # Two commands do all the set-up on a fresh Debian machine:
 #   make play   installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds with warnings as errors and sanitizers, runs every test
+# make play builds only the game and its tools; the tests, benchmarks and fuzz targets are built by
+# make test, make bench and make fuzz.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
@@ -23,7 +25,9 @@ test: deps
 	scripts/check-deps
 	scripts/fuzz-smoke
 
-bench: build
+bench: deps
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
 	scripts/run-bench
 
 fuzz: deps
