@@ -1,5 +1,22 @@
 # Shared helpers for the folders of src/, tests/ and fuzz/.
 
+# Files that cannot share a unity batch (their file-local names meet another file's), compiled alone.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt UV_UNITY_ALONE REGEX "^[^#]")
+
+# uv_unity(target files...): the target builds in unity batches, but the listed lone files.
+function(uv_unity target)
+  if(NOT UV_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(src ${ARGN})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    if(rel IN_LIST UV_UNITY_ALONE)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(uv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
@@ -76,6 +93,7 @@ function(uv_library name)
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   add_library(undervein_${name} STATIC ${srcs})
+  uv_unity(undervein_${name} ${srcs})
   target_include_directories(undervein_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   foreach(dep ${ARG_DEPS})
     target_link_libraries(undervein_${name} PUBLIC undervein_${dep})
@@ -105,6 +123,7 @@ function(uv_tests name)
     return()
   endif()
   add_executable(${name}_tests ${srcs})
+  uv_unity(${name}_tests ${srcs})
   uv_link_whole(${name}_tests ${ARG_DEPS})
   target_link_libraries(${name}_tests PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)

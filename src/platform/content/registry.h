@@ -157,7 +157,7 @@ public:
 #define UV_CONCAT(a, b) UV_CONCAT_INNER(a, b)
 /// Makes a component type available to content under its class name.
 #define UV_REGISTER_COMPONENT(T) \
-    [[maybe_unused]] static const bool UV_CONCAT(uv_component_registered_, __LINE__) = ::uv::ComponentRegistry::Register<T>(#T)
+    [[maybe_unused]] static const bool UV_CONCAT(uv_component_registered_, __COUNTER__) = ::uv::ComponentRegistry::Register<T>(#T)
 /// Makes a data-asset type available to content under its class name.
 #define UV_REGISTER_ASSET(T) \
-    [[maybe_unused]] static const bool UV_CONCAT(uv_asset_registered_, __LINE__) = ::uv::AssetRegistry::Register<T>(#T)
+    [[maybe_unused]] static const bool UV_CONCAT(uv_asset_registered_, __COUNTER__) = ::uv::AssetRegistry::Register<T>(#T)

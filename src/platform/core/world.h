@@ -208,6 +208,6 @@ std::vector<T*> World::FindAll(bool includeInactive) const
 
 /// Registers a world installer from a backend's source file.
 #define UV_WORLD_INSTALLER(fn) \
-    [[maybe_unused]] static const bool UV_WORLD_CONCAT(uv_world_installer_, __LINE__) = (::uv::World::AddInstaller(fn), true)
+    [[maybe_unused]] static const bool UV_WORLD_CONCAT(uv_world_installer_, __COUNTER__) = (::uv::World::AddInstaller(fn), true)
 #define UV_WORLD_CONCAT_INNER(a, b) a##b
 #define UV_WORLD_CONCAT(a, b) UV_WORLD_CONCAT_INNER(a, b)
