@@ -238,7 +238,6 @@ int Game::RunWindow()
         return 1;
     }
     uv::input::InitSdlGamepads();
-    if (!uv::audio::OpenDevice()) uv::log::Warn("no sound device: the game plays silently");
     int code = 0;
     bool shotTaken = false;
     long limit = FrameLimit(0);
@@ -279,6 +278,9 @@ int Game::RunWindow()
             }
         }
         window->Present();
+        // The sound device opens once the first frame is on the screen: finding a sound driver can
+        // take as long as opening the window, and nothing sounds before the first frame.
+        if (frame == 1 && !uv::audio::OpenDevice()) uv::log::Warn("no sound device: the game plays silently");
         if (const int fps = world_->time().targetFrameRate; fps > 0) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             const double wait = 1.0 / fps - spent;

@@ -194,12 +194,7 @@ public:
             if (type->operations.count(e.operation) == 0)
                 Fail(where + "/operation", "component " + e.component + " has no operation '" + e.operation + "'");
         } else {
-            bool any = false;
-            for (const std::string& name : ComponentRegistry::Names()) {
-                const ComponentType* type = ComponentRegistry::Find(name);
-                if (type != nullptr && type->operations.count(e.operation) != 0) any = true;
-            }
-            if (!any) Fail(where + "/operation", "no component type has an operation '" + e.operation + "'");
+            if (!ComponentRegistry::AnyHasOperation(e.operation)) Fail(where + "/operation", "no component type has an operation '" + e.operation + "'");
         }
         if (auto a = j.find("argument"); a != j.end()) e.argument = ReadArgument(*a, where + "/argument");
         return e;

@@ -1,8 +1,8 @@
 // The sound device, the clip cache and the mixer.
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_library.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,7 @@ Mix_Chunk* ChunkOf(AudioClip& clip, Mix_Chunk*& slot)
 {
     if (slot != nullptr || !g_deviceOpen) return slot;
     auto file = packaged::Resolve(clip.path);
-    if (file) slot = Mix_LoadWAV(file->string().c_str());
+    if (file) slot = audio::Mixer().LoadWAV(file->string().c_str());
     if (slot == nullptr)
         log::Error("audio: " + clip.path + ": the sound device cannot read it (" + Mix_GetError() + ")");
     return slot;
@@ -44,8 +44,8 @@ Mix_Chunk* ChunkOf(AudioClip& clip, Mix_Chunk*& slot)
 
 void ReleaseDeviceData(AudioClip& clip)
 {
-    if (clip.chunk_ != nullptr) Mix_FreeChunk(clip.chunk_);
-    if (clip.music_ != nullptr) Mix_FreeMusic(clip.music_);
+    if (clip.chunk_ != nullptr) audio::Mixer().FreeChunk(clip.chunk_);
+    if (clip.music_ != nullptr) audio::Mixer().FreeMusic(clip.music_);
     clip.chunk_ = nullptr;
     clip.music_ = nullptr;
 }
@@ -110,17 +110,22 @@ int MixVolume(float decibels, float volume)
 bool OpenDevice()
 {
     if (g_deviceOpen) return true;
+    std::string why;
+    if (LoadMixer(why) == nullptr) {
+        log::Warn("audio: " + why + "; the game plays silently");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::Warn(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log::Warn(std::string("audio: cannot open the sound device (") + Mix_GetError() +
                   "); the game plays silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    audio::Mixer().AllocateChannels(kChannels);
     g_deviceOpen = true;
     return true;
 }
@@ -128,10 +133,10 @@ bool OpenDevice()
 void CloseDevice()
 {
     if (!g_deviceOpen) return;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    audio::Mixer().HaltMusic();
+    audio::Mixer().HaltChannel(-1);
     for (auto& [key, clip] : Cache()) ReleaseDeviceData(*clip);
-    Mix_CloseAudio();
+    audio::Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_deviceOpen = false;
 }
@@ -175,9 +180,9 @@ AudioMixer::~AudioMixer()
 {
     if (!audio::DeviceOpen()) return;
     for (auto& [id, v] : voices_) {
-        if (VoiceAlive(id, v)) Mix_HaltChannel(v.channel);
+        if (VoiceAlive(id, v)) audio::Mixer().HaltChannel(v.channel);
     }
-    if (music_) Mix_HaltMusic();
+    if (music_) audio::Mixer().HaltMusic();
 }
 
 AudioMixer& AudioMixer::Of(World& world)
@@ -238,9 +243,9 @@ void AudioMixer::ApplyLevels()
 {
     if (!audio::DeviceOpen()) return;
     for (auto& [id, v] : voices_) {
-        if (VoiceAlive(id, v)) Mix_Volume(v.channel, audio::MixVolume(Level(v.group), v.volume));
+        if (VoiceAlive(id, v)) audio::Mixer().Volume(v.channel, audio::MixVolume(Level(v.group), v.volume));
     }
-    if (music_) Mix_VolumeMusic(audio::MixVolume(Level(AudioGroup::Music), musicVolume_));
+    if (music_) audio::Mixer().VolumeMusic(audio::MixVolume(Level(AudioGroup::Music), musicVolume_));
 }
 
 void AudioMixer::Record(const AudioClip& clip, AudioGroup group, float volume, bool loop, bool music)
@@ -276,14 +281,14 @@ void AudioMixer::PlayMusic(const std::shared_ptr<AudioClip>& clip, bool loop, fl
     if (audio::DeviceOpen()) {
         if (clip->music_ == nullptr) {
             auto file = packaged::Resolve(clip->path);
-            if (file) clip->music_ = Mix_LoadMUS(file->string().c_str());
+            if (file) clip->music_ = audio::Mixer().LoadMUS(file->string().c_str());
         }
         if (clip->music_ == nullptr) {
             log::Error("audio: " + clip->path + ": the sound device cannot read it (" + Mix_GetError() + ")");
             return;
         }
-        Mix_VolumeMusic(audio::MixVolume(Level(AudioGroup::Music), volume));
-        if (Mix_PlayMusic(clip->music_, loop ? -1 : 1) != 0) {
+        audio::Mixer().VolumeMusic(audio::MixVolume(Level(AudioGroup::Music), volume));
+        if (audio::Mixer().PlayMusic(clip->music_, loop ? -1 : 1) != 0) {
             log::Error("audio: " + clip->path + ": " + Mix_GetError());
             return;
         }
@@ -297,14 +302,14 @@ void AudioMixer::PlayMusic(const std::shared_ptr<AudioClip>& clip, bool loop, fl
 
 void AudioMixer::StopMusic()
 {
-    if (music_ && audio::DeviceOpen()) Mix_HaltMusic();
+    if (music_ && audio::DeviceOpen()) audio::Mixer().HaltMusic();
     music_.reset();
 }
 
 std::string AudioMixer::Music() const
 {
     if (!music_) return "";
-    bool playing = audio::DeviceOpen() ? Mix_PlayingMusic() != 0 : (musicLoop_ || Now() < musicEndsAt_);
+    bool playing = audio::DeviceOpen() ? audio::Mixer().PlayingMusic() != 0 : (musicLoop_ || Now() < musicEndsAt_);
     return playing ? music_->path : "";
 }
 
@@ -328,7 +333,7 @@ bool AudioMixer::VoiceAlive(uint64_t id, const VoiceState& v) const
 {
     if (audio::DeviceOpen()) {
         return v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == id &&
-               Mix_Playing(v.channel) != 0;
+               audio::Mixer().Playing(v.channel) != 0;
     }
     return v.loop || Now() < v.endsAt;
 }
@@ -351,9 +356,9 @@ Voice AudioMixer::Start(const std::shared_ptr<AudioClip>& clip, AudioGroup group
     if (audio::DeviceOpen()) {
         Mix_Chunk* chunk = ChunkOf(*clip, clip->chunk_);
         if (chunk == nullptr) return {};
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        int channel = audio::Mixer().PlayChannel(-1, chunk, loop ? -1 : 0);
         if (channel < 0 || channel >= kChannels) return {};  // every channel is busy
-        Mix_Volume(channel, audio::MixVolume(Level(group), volume));
+        audio::Mixer().Volume(channel, audio::MixVolume(Level(group), volume));
         channelOwner_[static_cast<size_t>(channel)] = id;
         v.channel = channel;
     } else {
@@ -368,7 +373,7 @@ void AudioMixer::Stop(Voice voice)
 {
     auto it = voices_.find(voice.id);
     if (it == voices_.end()) return;
-    if (audio::DeviceOpen() && VoiceAlive(it->first, it->second)) Mix_HaltChannel(it->second.channel);
+    if (audio::DeviceOpen() && VoiceAlive(it->first, it->second)) audio::Mixer().HaltChannel(it->second.channel);
     voices_.erase(it);
 }
 
@@ -384,7 +389,7 @@ void AudioMixer::SetVolume(Voice voice, float volume)
     if (it == voices_.end()) return;
     it->second.volume = volume;
     if (audio::DeviceOpen() && VoiceAlive(it->first, it->second))
-        Mix_Volume(it->second.channel, audio::MixVolume(Level(it->second.group), volume));
+        audio::Mixer().Volume(it->second.channel, audio::MixVolume(Level(it->second.group), volume));
 }
 
 }  // namespace uv

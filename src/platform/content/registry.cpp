@@ -90,6 +90,12 @@ std::vector<std::string> ComponentRegistry::Names()
     return out;
 }
 
+bool ComponentRegistry::AnyHasOperation(const std::string& operation)
+{
+    return std::any_of(Components().begin(), Components().end(),
+                       [&](const auto& entry) { return entry.second.operations.count(operation) != 0; });
+}
+
 bool AssetRegistry::Add(AssetType type)
 {
     auto it = Assets().find(type.name);

@@ -92,6 +92,8 @@ public:
     static const ComponentType* Find(std::string_view name);
     static const ComponentType* Find(const Component& component);
     static std::vector<std::string> Names();
+    /// True when some registered type has an operation of this name.
+    static bool AnyHasOperation(const std::string& operation);
 
     template <class T>
     static bool Register(const char* name)

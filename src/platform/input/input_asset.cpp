@@ -3,7 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <initializer_list>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -60,14 +62,12 @@ struct AssetReader {
     void Object(const Json& j, const std::string& where, std::initializer_list<const char*> keys) const
     {
         if (!j.is_object()) Fail(where, "an object, found " + Kind(j));
-        for (const auto& [key, value] : j.items()) {
-            bool known = false;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (std::find(keys.begin(), keys.end(), std::string_view(key)) != keys.end()) continue;
             std::string list;
-            for (const char* k : keys) {
-                known = known || key == k;
-                list += (list.empty() ? "" : ", ") + std::string(k);
-            }
-            if (!known) Fail(where + "/" + key, "one of the keys " + list + ", found an unknown key");
+            for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+            Fail(where + "/" + key, "one of the keys " + list + ", found an unknown key");
         }
     }
 

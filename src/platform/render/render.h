@@ -244,8 +244,9 @@ const std::vector<std::string>& SortingLayers();
 /// Position of a layer in SortingLayers(), or -1 when there is no such layer.
 int SortingLayerIndex(std::string_view name);
 
-/// Pixel size of a PNG sheet in the content folder, decoded once per file. Throws ContentError
-/// naming the sheet when it is missing or not a readable PNG.
+/// Pixel size of a PNG sheet in the content folder, read once per file from its header (the
+/// pixels are decoded only when a texture is made of them). Throws ContentError naming the sheet
+/// when it is missing, not a PNG or its header is broken.
 PixelSize SheetSize(const std::string& sheet);
 
 /// What the render system draws in `world`, in drawing order: the enabled sprite renderers and the

@@ -1,10 +1,16 @@
-// PNG sheets: decoded with SDL_image from the content folder, their sizes known without a window,
-// and their textures (normal and white) cached per renderer.
+// PNG sheets: their sizes read from the header without a window, the pixels decoded with SDL_image
+// from the content folder only for a texture, and the textures (normal and white) cached per
+// renderer.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/content/content_error.h"
 #include "platform/content/packaged.h"
@@ -23,6 +29,47 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 std::string KeyOf(const std::string& sheet)
 {
     return packaged::Root().string() + '\n' + sheet;
+}
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+/// The CRC-32 of PNG chunks (ISO 3309, as zlib computes it).
+uint32_t Crc32(const unsigned char* data, size_t size)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+uint32_t BigEndian(const unsigned char* p)
+{
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+/// The size in a PNG's header chunk (IHDR, first after the signature: length, type, 13 bytes of
+/// data, CRC). Throws ContentError naming the sheet, with the words the decoder's errors use.
+PixelSize ReadPngSize(const std::string& sheet, const std::string& bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < sizeof kPngSignature || !std::equal(kPngSignature, kPngSignature + 8, b))
+        throw ContentError(sheet, "", "not a PNG image");
+    constexpr size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;
+    if (bytes.size() < kHeaderEnd || BigEndian(b + 8) != 13 || std::string_view(bytes).substr(12, 4) != "IHDR")
+        throw ContentError(sheet, "", "broken PNG (no header chunk)");
+    if (Crc32(b + 12, 4 + 13) != BigEndian(b + 29)) throw ContentError(sheet, "", "broken PNG (the header's CRC does not match)");
+    const uint32_t w = BigEndian(b + 16), h = BigEndian(b + 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+        throw ContentError(sheet, "", "broken PNG (a size of " + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return {static_cast<int>(w), static_cast<int>(h)};
 }
 
 /// Decodes a sheet as 32-bit RGBA. Throws ContentError naming the sheet.
@@ -95,8 +142,9 @@ PixelSize SheetSize(const std::string& sheet)
     static std::map<std::string, PixelSize> sizes;
     const std::string key = KeyOf(sheet);
     if (auto it = sizes.find(key); it != sizes.end()) return it->second;
-    SurfacePtr s = Decode(sheet);
-    PixelSize size{s->w, s->h};
+    auto bytes = packaged::ReadText(sheet);
+    if (!bytes) throw ContentError(sheet, "", "missing (no such content file)");
+    const PixelSize size = ReadPngSize(sheet, *bytes);
     sizes.emplace(key, size);
     return size;
 }
