@@ -10,6 +10,7 @@
 //   OnDisable  each time it stops being enabled and active (also before OnDestroy)
 //   OnDestroy  once, when it or its object is destroyed (at the end of the frame)
 // Trigger calls arrive during the fixed step, after physics, for both parties.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ class World;
 class Collider;
 struct Collision;
 
+/// The per-frame calls the world makes to started components, each in a pass of its own.
+enum class Pass : uint8_t { FixedUpdate, Update, LateUpdate };
+inline constexpr int kPassCount = 3;
+
 class Component {
 public:
     Component() = default;
@@ -40,7 +45,7 @@ public:
     /// Enabled flag of the component itself; it runs only while enabled and its object is active.
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return enabledCalled_ && !destroyed_; }
 
     /// Shortcuts to the object's components.
     template <class T>
@@ -73,9 +78,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The empty defaults tell the world that the component has no such call, and its pass stops
+    // visiting it. An override never calls them.
+    virtual void Update() { idle_ |= PassBit(Pass::Update); }
+    virtual void FixedUpdate() { idle_ |= PassBit(Pass::FixedUpdate); }
+    virtual void LateUpdate() { idle_ |= PassBit(Pass::LateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -91,8 +98,15 @@ public:
 private:
     friend class World;
     friend class Object;
+    friend class ComponentPasses;
+    friend class ComponentIndex;
+    static constexpr uint8_t PassBit(Pass pass) { return static_cast<uint8_t>(1u << static_cast<unsigned>(pass)); }
     Object* object_ = nullptr;
     ComponentId id_;
+    uint64_t serial_ = 0;     // order of addition to the world: the order of every pass
+    uint32_t typeList_ = 0;   // the world's list of the components of its type
+    uint8_t listed_ = 0;      // passes whose list holds it (one bit per Pass)
+    uint8_t idle_ = 0;        // passes it has no call for (its default ran)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
