@@ -261,3 +261,36 @@ TEST_F(LookupTest, FindAllForgetsWhatIsGoneAndLearnsTypesMadeLater)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LookupTest, GetComponentTellsTypesApartInEveryWorld)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first world" : "a later world");
+        if (pass == 1) {
+            world.reset();
+            world = std::make_unique<uv::World>();
+        }
+        // A different order in each world: what was learnt of one pair of types is not taken for another.
+        uv::Object* o = world->CreateObject("o");
+        Square* square = nullptr;
+        Round* round = nullptr;
+        if (pass == 0) {
+            square = o->AddComponent<Square>();
+            round = o->AddComponent<Round>();
+        } else {
+            round = o->AddComponent<Round>();
+            square = o->AddComponent<Square>();
+        }
+        auto* cart = o->AddComponent<Cart>();
+        EXPECT_EQ(o->GetComponent<Shape>(), pass == 0 ? static_cast<Shape*>(square) : static_cast<Shape*>(round));
+        EXPECT_EQ(o->GetComponent<Round>(), round);
+        EXPECT_EQ(o->GetComponent<IRolls>(), static_cast<IRolls*>(round));
+        EXPECT_EQ(o->GetComponents<IRolls>(), (std::vector<IRolls*>{static_cast<IRolls*>(round), static_cast<IRolls*>(cart)}));
+        EXPECT_EQ(o->GetComponent<NotYetMade>(), nullptr);
+        EXPECT_EQ(o->GetComponents<uv::Component>().size(), 3u);
+    }
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/component_types.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
@@ -100,11 +101,12 @@ private:
     friend class Object;
     friend class ComponentPasses;
     friend class ComponentIndex;
+    friend class ComponentTypes;
     static constexpr uint8_t PassBit(Pass pass) { return static_cast<uint8_t>(1u << static_cast<unsigned>(pass)); }
     Object* object_ = nullptr;
     ComponentId id_;
     uint64_t serial_ = 0;     // order of addition to the world: the order of every pass
-    uint32_t typeList_ = 0;   // the world's list of the components of its type
+    uint32_t type_ = 0;       // the number of its concrete type (ComponentTypes), once in a world
     uint8_t listed_ = 0;      // passes whose list holds it (one bit per Pass)
     uint8_t idle_ = 0;        // passes it has no call for (its default ran)
     bool enabled_ = true;
@@ -124,6 +126,20 @@ private:
 #include "platform/core/object.h"
 
 namespace uv {
+template <class T>
+bool ComponentTypes::Is(const Component& c)
+{
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return true;  // every component is one
+    }
+    const uint32_t sought = Sought<T>();
+    if (sought < table_.size()) {
+        const std::vector<int8_t>& row = table_[sought];
+        if (c.type_ < row.size() && row[c.type_] != 0) return row[c.type_] > 0;
+    }
+    return Learn(sought, c.type_, dynamic_cast<const T*>(&c) != nullptr);
+}
+
 template <class T>
 T* Component::GetComponent() const
 {

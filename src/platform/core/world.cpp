@@ -102,13 +102,6 @@ Object* World::CreateObjectInactive(std::string name, SceneId scene)
     return slot.object.get();
 }
 
-Object* World::Resolve(ObjectId id) const
-{
-    if (id.index >= objects_.size()) return nullptr;
-    const ObjectSlot& s = objects_[id.index];
-    return s.generation == id.generation ? s.object.get() : nullptr;
-}
-
 void World::RegisterComponent(Component* c)
 {
     uint32_t index;

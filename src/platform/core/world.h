@@ -22,7 +22,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -82,7 +81,12 @@ public:
     void DestroyImmediate(Object* object);
     /// Keeps the object (a root object) alive across scene changes.
     void MarkPersistent(Object* object);
-    Object* Resolve(ObjectId id) const;
+    Object* Resolve(ObjectId id) const
+    {
+        if (id.index >= objects_.size()) return nullptr;
+        const ObjectSlot& s = objects_[id.index];
+        return s.generation == id.generation ? s.object.get() : nullptr;
+    }
     Component* Resolve(ComponentId id) const
     {
         if (id.index >= components_.size()) return nullptr;
@@ -210,17 +214,10 @@ template <class T>
 std::vector<T*> World::FindAll(bool includeInactive) const
 {
     const std::vector<Component*>& found =
-        index_.Collect(typeid(T), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, includeInactive);
+        index_.Collect(ComponentTypes::Sought<T>(), &ComponentTypes::Is<T>, includeInactive);
     std::vector<T*> out;
     out.reserve(found.size());
-    for (Component* c : found) {
-        // Every one found is a T: a component type needs no second look.
-        if constexpr (std::is_base_of_v<Component, T>) {
-            out.push_back(static_cast<T*>(c));
-        } else {
-            out.push_back(dynamic_cast<T*>(c));
-        }
-    }
+    for (Component* c : found) out.push_back(ComponentTypes::As<T>(c));
     return out;
 }
 

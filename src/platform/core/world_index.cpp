@@ -9,26 +9,26 @@ namespace uv {
 
 void ComponentIndex::Add(Component& c)
 {
-    auto [it, added] = listOf_.try_emplace(std::type_index(typeid(c)), static_cast<uint32_t>(lists_.size()));
-    if (added) lists_.emplace_back();
-    c.typeList_ = it->second;
+    c.type_ = ComponentTypes::Number(typeid(c));
+    if (lists_.size() <= c.type_) lists_.resize(c.type_ + 1);
     // Serials only grow, so the list stays in order of addition.
-    lists_[it->second].members.push_back({c.serial_, &c});
+    lists_[c.type_].push_back({c.serial_, &c});
 }
 
 void ComponentIndex::Remove(Component& c)
 {
-    std::vector<Member>& members = lists_[c.typeList_].members;
+    std::vector<Member>& members = lists_[c.type_];
     auto at = std::lower_bound(members.begin(), members.end(), c.serial_,
                                [](const Member& m, uint64_t serial) { return m.serial < serial; });
     if (at != members.end() && at->component == &c) members.erase(at);
 }
 
-const ComponentIndex::Query& ComponentIndex::Matching(std::type_index asked, Test test) const
+const ComponentIndex::Query& ComponentIndex::Matching(uint32_t sought, Test test) const
 {
-    Query& q = queries_[asked];
+    if (queries_.size() <= sought) queries_.resize(sought + 1);
+    Query& q = queries_[sought];
     auto check = [&](uint32_t list) {
-        const std::vector<Member>& members = lists_[list].members;
+        const std::vector<Member>& members = lists_[list];
         if (members.empty()) {
             q.unsure.push_back(list);
         } else if (test(*members.front().component)) {
@@ -44,14 +44,14 @@ const ComponentIndex::Query& ComponentIndex::Matching(std::type_index asked, Tes
     return q;
 }
 
-const std::vector<Component*>& ComponentIndex::Collect(std::type_index asked, Test test, bool includeInactive) const
+const std::vector<Component*>& ComponentIndex::Collect(uint32_t sought, Test test, bool includeInactive) const
 {
     std::vector<Component*>& out = found_;
     out.clear();
-    const Query& q = Matching(asked, test);
+    const Query& q = Matching(sought, test);
     auto wanted = [includeInactive](const Component& c) { return includeInactive || c.IsActiveAndEnabled(); };
     if (q.lists.size() == 1) {
-        for (const Member& m : lists_[q.lists.front()].members) {
+        for (const Member& m : lists_[q.lists.front()]) {
             if (wanted(*m.component)) out.push_back(m.component);
         }
         return out;
@@ -59,7 +59,7 @@ const std::vector<Component*>& ComponentIndex::Collect(std::type_index asked, Te
     // Several types: back into the one order of addition.
     merged_.clear();
     for (uint32_t list : q.lists) {
-        for (const Member& m : lists_[list].members) {
+        for (const Member& m : lists_[list]) {
             if (wanted(*m.component)) merged_.push_back(m);
         }
     }
