@@ -1,9 +1,7 @@
 #include "bot/FloorView.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -24,39 +22,13 @@ struct Rock {
 };
 
 /// Every rock of the world, asleep ones included, with its place and its floor: one look at the
-/// world's rocks and floors for the whole view.
+/// world's rocks for the whole view.
 std::vector<Rock> Rocks(uv::World& world)
 {
-    // The floors' objects, each with the first manager on it, as GetComponentInParent finds it.
-    std::vector<std::pair<const uv::Object*, FloorsManager*>> floors;
-    for (FloorsManager* f : world.FindAll<FloorsManager>(true)) {
-        const uv::Object* o = &f->GetObject();
-        if (std::none_of(floors.begin(), floors.end(), [o](const auto& known) { return known.first == o; }))
-            floors.emplace_back(o, f);
-    }
-    auto floorAt = [&floors](const uv::Object* o) -> FloorsManager* {
-        for (const auto& [object, manager] : floors) {
-            if (object == o) return manager;
-        }
-        return nullptr;
-    };
     std::vector<Rock> rocks;
-    // Rocks come in rows under one parent: the floor above the last parent is kept.
-    const uv::Object* lastParent = nullptr;
-    FloorsManager* lastFloor = nullptr;
     for (OreController* ore : world.FindAll<OreController>(true)) {
         const uv::Object& rock = ore->GetObject();
-        FloorsManager* floor = floorAt(&rock);
-        if (floor == nullptr) {
-            const uv::Object* parent = rock.Parent();
-            if (parent != lastParent || parent == nullptr) {
-                lastParent = parent;
-                lastFloor = nullptr;
-                for (const uv::Object* o = parent; o != nullptr && lastFloor == nullptr; o = o->Parent()) lastFloor = floorAt(o);
-            }
-            floor = lastFloor;
-        }
-        rocks.push_back({ore, rock.Position(), floor});
+        rocks.push_back({ore, rock.Position(), rock.GetComponentInParent<FloorsManager>(true)});
     }
     return rocks;
 }
