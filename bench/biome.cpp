@@ -2,9 +2,12 @@
 // biome is in the scene, and the activation areas keep all but the player's floor asleep.
 // BM_BiomeFrame/asleep is the game as it plays; BM_BiomeFrame/awake wakes every rock, enemy,
 // spawner and chest of every floor first (what the scene would cost without its activation areas).
-// The ratio awake / asleep is the figure to watch: it says what the areas save.
+// The ratio awake / asleep says what the areas save. Each case prints its goal for a frame
+// (50 µs asleep, 150 µs awake), the measured frame and their ratio (1 or less meets the goal),
+// and how many components the Update pass lists.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "platform/content/packaged.h"
@@ -41,9 +44,18 @@ std::unique_ptr<uv::World> LoadBiome(bool wakeEverything)
 void BM_BiomeFrame(benchmark::State& state)
 {
     uv::log::Capture quiet;  // the floor entry and enemy logs
-    auto world = LoadBiome(state.range(0) != 0);
+    const bool awake = state.range(0) != 0;
+    auto world = LoadBiome(awake);
+    const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) world->Step(kFrame);
-    state.SetLabel(state.range(0) != 0 ? "awake" : "asleep");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double frameUs = state.iterations() > 0 ? seconds * 1e6 / static_cast<double>(state.iterations()) : 0;
+    const double goalUs = awake ? 150 : 50;
+    state.counters["frame_us"] = frameUs;
+    state.counters["goal_us"] = goalUs;
+    state.counters["ratio"] = frameUs / goalUs;
+    state.counters["updates_listed"] = static_cast<double>(world->PassListed(uv::Pass::Update));
+    state.SetLabel(awake ? "awake" : "asleep");
 }
 BENCHMARK(BM_BiomeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

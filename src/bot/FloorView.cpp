@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/core/world.h"
 #include "platform/render/render.h"
@@ -14,17 +15,35 @@
 #include "world/OreController.h"
 
 namespace {
-FloorsManager* FloorOf(uv::World& world, uv::Vec2 point)
+struct Rock {
+    OreController* ore;
+    uv::Vec2 at;
+    FloorsManager* floor;  // the first floor manager above it, or none
+};
+
+/// Every rock of the world, asleep ones included, with its place and its floor: one look at the
+/// world's rocks for the whole view.
+std::vector<Rock> Rocks(uv::World& world)
+{
+    std::vector<Rock> rocks;
+    for (OreController* ore : world.FindAll<OreController>(true)) {
+        const uv::Object& rock = ore->GetObject();
+        rocks.push_back({ore, rock.Position(), rock.GetComponentInParent<FloorsManager>(true)});
+    }
+    return rocks;
+}
+
+/// The floor of the rock nearest `point`.
+FloorsManager* FloorOf(const std::vector<Rock>& rocks, uv::Vec2 point)
 {
     FloorsManager* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (OreController* ore : world.FindAll<OreController>(true)) {
-        auto* floor = ore->GetObject().GetComponentInParent<FloorsManager>(true);
-        if (floor == nullptr) continue;
-        const float d = (ore->GetObject().Position() - point).Length();
+    for (const Rock& rock : rocks) {
+        if (rock.floor == nullptr) continue;
+        const float d = (rock.at - point).Length();
         if (d < bestDistance) {
             bestDistance = d;
-            best = floor;
+            best = rock.floor;
         }
     }
     return best;
@@ -68,13 +87,14 @@ FloorView FloorView::Look(uv::World& world, uv::Vec2 player)
     }
     view.compass = ReadCompass();
     if (CompassManager* compass = CompassManager::current()) view.compassHeading = compass->Angle;
-    view.floor = FloorOf(world, player);
+    const std::vector<Rock> rocks = Rocks(world);
+    view.floor = FloorOf(rocks, player);
     if (view.floor == nullptr) return view;
-    for (OreController* ore : world.FindAll<OreController>()) {
-        if (ore->isDestroyed) continue;
-        const uv::Vec2 at = ore->GetObject().Position();
-        if (!view.InView(at) || ore->GetObject().GetComponentInParent<FloorsManager>() != view.floor) continue;
-        view.rocks.push_back({ore, at, ore->RockStats.asset.get(), ore->ActHealth()});
+    for (const Rock& rock : rocks) {
+        OreController* ore = rock.ore;
+        if (!ore->IsActiveAndEnabled() || ore->isDestroyed) continue;
+        if (!view.InView(rock.at) || rock.floor != view.floor) continue;
+        view.rocks.push_back({ore, rock.at, ore->RockStats.asset.get(), ore->ActHealth()});
     }
     for (IEnemyEntity* enemy : view.floor->LevelEnemies()) {
         if (enemy->isDeath()) continue;
@@ -84,7 +104,7 @@ FloorView FloorView::Look(uv::World& world, uv::Vec2 player)
     }
     for (ChangeFloor* area : world.FindAll<ChangeFloor>()) {
         const uv::Vec2 at = area->GetObject().Position();
-        if (!view.InView(at) || FloorOf(world, at) != view.floor) continue;
+        if (!view.InView(at) || FloorOf(rocks, at) != view.floor) continue;
         view.exit = &area->GetObject();
         view.exitPosition = at;
         break;

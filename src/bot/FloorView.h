@@ -2,7 +2,8 @@
 // What the bot sees this frame, as a player sees the screen: the rocks and living enemies inside
 // the camera's view on the floor the player stands on, the ladder's exit once it shows, and the
 // compass (the player's ladder alert and the widget's signal or heading). A floor is told by its
-// rocks: a point belongs to the floor of the rock nearest it.
+// rocks: a point belongs to the floor of the rock nearest it. A look reads the world's rocks once
+// (through the world's index by type) and tells every floor from that one reading.
 #include <vector>
 
 #include "platform/core/handle.h"

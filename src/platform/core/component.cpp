@@ -13,8 +13,6 @@ void Component::SetEnabled(bool enabled)
     object_->GetWorld().OnComponentEnabledChanged(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabledCalled_ && !destroyed_; }
-
 RoutineHandle Component::StartRoutine(Routine routine)
 {
     if (!object_->ActiveInHierarchy() || destroyed_) {

@@ -10,11 +10,13 @@
 //   OnDisable  each time it stops being enabled and active (also before OnDestroy)
 //   OnDestroy  once, when it or its object is destroyed (at the end of the frame)
 // Trigger calls arrive during the fixed step, after physics, for both parties.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/component_types.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
@@ -25,6 +27,10 @@ class Object;
 class World;
 class Collider;
 struct Collision;
+
+/// The per-frame calls the world makes to started components, each in a pass of its own.
+enum class Pass : uint8_t { FixedUpdate, Update, LateUpdate };
+inline constexpr int kPassCount = 3;
 
 class Component {
 public:
@@ -40,7 +46,7 @@ public:
     /// Enabled flag of the component itself; it runs only while enabled and its object is active.
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return enabledCalled_ && !destroyed_; }
 
     /// Shortcuts to the object's components.
     template <class T>
@@ -73,9 +79,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The empty defaults tell the world that the component has no such call, and its pass stops
+    // visiting it. An override never calls them.
+    virtual void Update() { idle_ |= PassBit(Pass::Update); }
+    virtual void FixedUpdate() { idle_ |= PassBit(Pass::FixedUpdate); }
+    virtual void LateUpdate() { idle_ |= PassBit(Pass::LateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -91,8 +99,16 @@ public:
 private:
     friend class World;
     friend class Object;
+    friend class ComponentPasses;
+    friend class ComponentIndex;
+    friend class ComponentTypes;
+    static constexpr uint8_t PassBit(Pass pass) { return static_cast<uint8_t>(1u << static_cast<unsigned>(pass)); }
     Object* object_ = nullptr;
     ComponentId id_;
+    uint64_t serial_ = 0;     // order of addition to the world: the order of every pass
+    uint32_t type_ = 0;       // the number of its concrete type (ComponentTypes), once in a world
+    uint8_t listed_ = 0;      // passes whose list holds it (one bit per Pass)
+    uint8_t idle_ = 0;        // passes it has no call for (its default ran)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -110,6 +126,20 @@ private:
 #include "platform/core/object.h"
 
 namespace uv {
+template <class T>
+bool ComponentTypes::Is(const Component& c)
+{
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return true;  // every component is one
+    }
+    const uint32_t sought = Sought<T>();
+    if (sought < table_.size()) {
+        const std::vector<int8_t>& row = table_[sought];
+        if (c.type_ < row.size() && row[c.type_] != 0) return row[c.type_] > 0;
+    }
+    return Learn(sought, c.type_, dynamic_cast<const T*>(&c) != nullptr);
+}
+
 template <class T>
 T* Component::GetComponent() const
 {

@@ -130,7 +130,8 @@ void Object::SetLocalScale(Vec2 s) { localScale_ = s; }
 Vec2 Object::TransformPoint(Vec2 local) const
 {
     Vec2 scaled{local.x * localScale_.x, local.y * localScale_.y};
-    Vec2 inParent = Rotate(scaled, localRotation_) + localPosition_;
+    // Most objects are not turned: no sine and cosine for them.
+    Vec2 inParent = (localRotation_ == 0 ? scaled : Rotate(scaled, localRotation_)) + localPosition_;
     Object* p = Parent();
     return p != nullptr ? p->TransformPoint(inParent) : inParent;
 }
@@ -139,7 +140,7 @@ Vec2 Object::InverseTransformPoint(Vec2 world) const
 {
     Object* p = Parent();
     Vec2 inParent = p != nullptr ? p->InverseTransformPoint(world) : world;
-    Vec2 v = Rotate(inParent - localPosition_, -localRotation_);
+    Vec2 v = localRotation_ == 0 ? inParent - localPosition_ : Rotate(inParent - localPosition_, -localRotation_);
     return {localScale_.x != 0 ? v.x / localScale_.x : 0, localScale_.y != 0 ? v.y / localScale_.y : 0};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, a physics layer, an active flag, a place in the hierarchy, a
 // transform and a list of components. Objects live in a World and are referred to by ObjectRef.
+// GetComponent and its kin tell a component's type from the table of ComponentTypes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -147,7 +148,7 @@ T* Object::GetComponent() const
 {
     for (const auto& c : components_) {
         if (c->destroyed_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (ComponentTypes::Is<T>(*c)) return ComponentTypes::As<T>(c.get());
     }
     return nullptr;
 }
@@ -158,7 +159,7 @@ std::vector<T*> Object::GetComponents() const
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (c->destroyed_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (ComponentTypes::Is<T>(*c)) out.push_back(ComponentTypes::As<T>(c.get()));
     }
     return out;
 }
@@ -179,8 +180,8 @@ void Object::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool 
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (const auto& c : components_) {
         if (c->destroyed_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
-            out.push_back(t);
+        if (ComponentTypes::Is<T>(*c)) {
+            out.push_back(ComponentTypes::As<T>(c.get()));
             if (first) return;
         }
     }

@@ -102,20 +102,6 @@ Object* World::CreateObjectInactive(std::string name, SceneId scene)
     return slot.object.get();
 }
 
-Object* World::Resolve(ObjectId id) const
-{
-    if (id.index >= objects_.size()) return nullptr;
-    const ObjectSlot& s = objects_[id.index];
-    return s.generation == id.generation ? s.object.get() : nullptr;
-}
-
-Component* World::Resolve(ComponentId id) const
-{
-    if (id.index >= components_.size()) return nullptr;
-    const ComponentSlot& s = components_[id.index];
-    return s.generation == id.generation ? s.component : nullptr;
-}
-
 void World::RegisterComponent(Component* c)
 {
     uint32_t index;
@@ -129,7 +115,8 @@ void World::RegisterComponent(Component* c)
     components_[index].component = c;
     components_[index].generation = NextGeneration();
     c->id_ = ComponentId{index, components_[index].generation};
-    order_.push_back(c->id_);
+    c->serial_ = nextSerial_++;
+    index_.Add(*c);
     if (c->object_->ActiveInHierarchy()) ActivateComponent(c);
 }
 
@@ -143,7 +130,11 @@ void World::ActivateComponent(Component* c)
     if (c->enabled_ && !c->enabledCalled_ && c->object_->ActiveInHierarchy() && !c->destroyed_) {
         c->enabledCalled_ = true;
         c->OnEnable();
-        if (!c->started_) pendingStart_.push_back(c->id_);
+        if (!c->started_) {
+            pendingStart_.push_back(c->id_);
+        } else {
+            passes_.Join(*c);
+        }
     }
 }
 
@@ -244,16 +235,16 @@ void World::ReleaseObject(Object* o)
     std::unique_ptr<Object> dead = std::move(slot.object);
     freeObjects_.push_back(o->id_.index);
     --liveObjects_;
-    orderDirty_ = true;
 }
 
 void World::ReleaseComponent(Component* c)
 {
+    index_.Remove(*c);
     ComponentSlot& slot = components_[c->id_.index];
     slot.component = nullptr;
     slot.generation = NextGeneration();
     freeComponents_.push_back(c->id_.index);
-    orderDirty_ = true;
+    released_ = true;
 }
 
 void World::FlushDestroys()
@@ -279,10 +270,9 @@ void World::FlushDestroys()
             if (Object* o = Resolve(id)) ReleaseObject(o);
         }
     }
-    if (orderDirty_) {
-        std::erase_if(order_, [this](ComponentId id) { return Resolve(id) == nullptr; });
+    if (released_) {
         std::erase_if(pendingStart_, [this](ComponentId id) { return Resolve(id) == nullptr; });
-        orderDirty_ = false;
+        released_ = false;
     }
 }
 
@@ -359,7 +349,6 @@ void World::UnloadScene(SceneId scene)
             }
         }
     }
-    std::erase_if(order_, [this](ComponentId id) { return Resolve(id) == nullptr; });
     std::erase_if(pendingStart_, [this](ComponentId id) { return Resolve(id) == nullptr; });
 }
 
@@ -402,17 +391,6 @@ void World::RunSystems(Phase phase)
     for (auto& s : list) s->Run(*this);
 }
 
-void World::ForEachComponent(const std::function<void(Component&)>& fn, bool requireStarted)
-{
-    size_t n = order_.size();
-    for (size_t i = 0; i < n && i < order_.size(); ++i) {
-        Component* c = Resolve(order_[i]);
-        if (c == nullptr || !c->IsActiveAndEnabled() || c->object_->destroying_) continue;
-        if (requireStarted && !c->started_) continue;
-        fn(*c);
-    }
-}
-
 void World::StartPending()
 {
     std::vector<ComponentId> pending;
@@ -425,6 +403,7 @@ void World::StartPending()
             continue;
         }
         c->started_ = true;
+        passes_.Join(*c);
         c->Start();
     }
 }
@@ -434,7 +413,7 @@ void World::FixedStep()
     float frameDelta = time_.deltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    ForEachComponent([](Component& c) { c.FixedUpdate(); }, true);
+    passes_.Run(*this, Pass::FixedUpdate);
     RunSystems(Phase::Physics);
     routines_.RunFixedStep();
     time_.inFixedStep = false;
@@ -463,9 +442,9 @@ void World::Step(float unscaledDelta)
         FixedStep();
         StartPending();
     }
-    ForEachComponent([](Component& c) { c.Update(); }, true);
+    passes_.Run(*this, Pass::Update);
     routines_.RunFrame(time_.time, time_.unscaledTime, time_.frameCount);
-    ForEachComponent([](Component& c) { c.LateUpdate(); }, true);
+    passes_.Run(*this, Pass::LateUpdate);
     RunSystems(Phase::Animation);
     RunSystems(Phase::Feedback);
     RunSystems(Phase::UI);

@@ -5,17 +5,19 @@
 //   1. input systems (device events → input actions)
 //   2. Start of components that have not started
 //   3. fixed steps, as many 0.02 s steps as scaled time owes (none at time scale 0); each step:
-//      FixedUpdate of every component → physics systems (bodies, then trigger and contact calls)
-//      → routines waiting for a fixed step
-//   4. Update of every component
+//      FixedUpdate of every started component → physics systems (bodies, then trigger and contact
+//      calls) → routines waiting for a fixed step
+//   4. Update of every started component
 //   5. routines waiting for a frame, for seconds or for a condition
-//   6. LateUpdate of every component
+//   6. LateUpdate of every started component
 //   7. animation systems, then feedback systems
 //   8. user-interface systems (pointer events, layout)
 //   9. render systems (the world), then overlay systems (the interface, drawn on top)
 //  10. routines waiting for the end of the frame
 //  11. deferred destroys (OnDisable, OnDestroy, then the object is gone)
-// Components added during a pass take part from the next pass on.
+// Each pass calls, in order of addition, the active and enabled components that have its call
+// (ComponentPasses keeps one list per pass); components added during a pass take part from the next
+// pass on.
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,8 @@
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/core/time.h"
+#include "platform/core/world_index.h"
+#include "platform/core/world_passes.h"
 
 namespace uv {
 
@@ -77,8 +81,18 @@ public:
     void DestroyImmediate(Object* object);
     /// Keeps the object (a root object) alive across scene changes.
     void MarkPersistent(Object* object);
-    Object* Resolve(ObjectId id) const;
-    Component* Resolve(ComponentId id) const;
+    Object* Resolve(ObjectId id) const
+    {
+        if (id.index >= objects_.size()) return nullptr;
+        const ObjectSlot& s = objects_[id.index];
+        return s.generation == id.generation ? s.object.get() : nullptr;
+    }
+    Component* Resolve(ComponentId id) const
+    {
+        if (id.index >= components_.size()) return nullptr;
+        const ComponentSlot& s = components_[id.index];
+        return s.generation == id.generation ? s.component : nullptr;
+    }
     size_t ObjectCount() const { return liveObjects_; }
     /// Root objects of a scene, in creation order.
     std::vector<Object*> Roots(SceneId scene) const;
@@ -86,9 +100,13 @@ public:
     Object* FindByName(std::string_view name) const;
     /// The first active object with this tag, or none.
     Object* FindWithTag(std::string_view tag) const;
-    /// Every enabled component of type T on active objects.
+    /// Every enabled component of type T on active objects (every one with `includeInactive`), in
+    /// order of addition. Reads the components of the types that are a T, not every component.
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const;
+    /// Components listed for a pass (the started ones that may have its call, some of them stale
+    /// until the pass runs).
+    size_t PassListed(Pass pass) const { return passes_.Listed(pass); }
 
     // Scenes.
     SceneId CreateScene(std::string name, int buildIndex = -1);
@@ -160,7 +178,6 @@ private:
     void DeactivateComponent(Component* c);
     void StartPending();
     void FixedStep();
-    void ForEachComponent(const std::function<void(Component&)>& fn, bool requireStarted);
     void RunSystems(Phase phase);
     void FlushDestroys();
     void ReleaseObject(Object* o);
@@ -173,8 +190,10 @@ private:
     std::vector<uint32_t> freeObjects_;
     std::vector<ComponentSlot> components_;
     std::vector<uint32_t> freeComponents_;
-    /// Components in order of addition: the order of every per-component pass.
-    std::vector<ComponentId> order_;
+    /// Serial of the next component added: the order of every pass and look-up.
+    uint64_t nextSerial_ = 1;
+    ComponentPasses passes_;
+    ComponentIndex index_;
     std::vector<ComponentId> pendingStart_;
     std::vector<ObjectId> destroyObjects_;
     std::vector<ComponentId> destroyComponents_;
@@ -185,7 +204,7 @@ private:
     SceneId persistentScene_ = 0;
     size_t liveObjects_ = 0;
     bool inFrame_ = false;
-    bool orderDirty_ = false;
+    bool released_ = false;  // components went: drop them from the start queue
     bool quitRequested_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::type_index> serviceOrder_;
@@ -194,13 +213,11 @@ private:
 template <class T>
 std::vector<T*> World::FindAll(bool includeInactive) const
 {
+    const std::vector<Component*>& found =
+        index_.Collect(ComponentTypes::Sought<T>(), &ComponentTypes::Is<T>, includeInactive);
     std::vector<T*> out;
-    for (ComponentId id : order_) {
-        Component* c = Resolve(id);
-        if (c == nullptr) continue;
-        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    }
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(ComponentTypes::As<T>(c));
     return out;
 }
 
