@@ -129,13 +129,22 @@ std::vector<WallRect> WallsOf(const FloorSize& f)
 
 // ---- The engine's floor ------------------------------------------------------------------------
 
-/// Counts the trigger calls an object hears.
+/// Counts the trigger calls an object hears, and folds each into a digest of every call in order
+/// (to compare the calls of two builds: the same calls in the same order give the same digest).
 class Listener : public uv::Component {
 public:
     int calls = 0;
-    void OnTriggerEnter(uv::Collider&) override { ++calls; }
-    void OnTriggerStay(uv::Collider&) override { ++calls; }
-    void OnTriggerExit(uv::Collider&) override { ++calls; }
+    static inline uint32_t digest = 0;
+    void OnTriggerEnter(uv::Collider& other) override { Note(1, other); }
+    void OnTriggerStay(uv::Collider& other) override { Note(2, other); }
+    void OnTriggerExit(uv::Collider& other) override { Note(3, other); }
+
+private:
+    void Note(uint32_t what, const uv::Collider& other)
+    {
+        ++calls;
+        digest = (digest ^ what ^ (Id().index << 2) ^ (other.Id().index << 16)) * 16777619u;
+    }
 };
 
 /// Steers a body by the course rule, as the nav agent and the bullets do.
@@ -479,6 +488,7 @@ BENCHMARK_CAPTURE(BM_Floor, extreme, kExtreme)->Unit(benchmark::kMillisecond)->M
 /// A fixed number of paired frames for instruction counts under callgrind (see the top).
 void BM_Count(benchmark::State& state, FloorSize size)
 {
+    Listener::digest = 0;
     EngineFloor engine(size);
     Box2DFloor box2d(size);
     for (int i = 0; i < kWarmFrames; ++i) {
@@ -490,6 +500,8 @@ void BM_Count(benchmark::State& state, FloorSize size)
         box2d.Frame();
     }
     state.counters["frames_each"] = static_cast<double>(state.iterations() + kWarmFrames);
+    state.counters["trigger_calls"] = TriggerCalls(engine);
+    state.counters["call_digest"] = Listener::digest;
 }
 BENCHMARK_CAPTURE(BM_Count, busy, kBusy)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_CAPTURE(BM_Count, heavy, kHeavy)->Unit(benchmark::kMillisecond)->Iterations(20);
