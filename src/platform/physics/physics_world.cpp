@@ -18,6 +18,9 @@ constexpr float kMinHalf = 0.005f;
 constexpr float kTeleportDistance = 1.5f;
 constexpr float kFriction = 0.4f;
 constexpr const char* kLayersFile = "physics/layers";
+/// The kinematic pass builds its grid when it has at least one kinematic fixture for this many
+/// colliders in the world (a tree query costs about as much as putting a few fixtures on the grid).
+constexpr size_t kGridFixturesPerQuery = 8;
 
 b2Vec2 B2(Vec2 v)
 {
@@ -664,11 +667,33 @@ void PhysicsWorld::KinematicOverlaps()
 {
     // The layers the kinematic colliders meet: fixtures on no such layer cannot take part.
     LayerMask meetsAny = 0;
+    size_t kinematicFixtures = 0;
     for (BodySim* bs : bodies_) {
         if (bs->body->GetType() != b2_kinematicBody || !bs->body->IsEnabled()) continue;
-        for (ColliderSim* cs : bs->colliders) meetsAny |= layers_ ? layers_->MaskOf(cs->layer) : kAllLayers;
+        for (ColliderSim* cs : bs->colliders) {
+            meetsAny |= layers_ ? layers_->MaskOf(cs->layer) : kAllLayers;
+            kinematicFixtures += cs->fixtures.size();
+        }
     }
-    if (meetsAny == 0) return;
+    if (meetsAny == 0 || kinematicFixtures == 0) return;
+    // A few kinematic fixtures (a floor with the player's attack areas) ask Box2D's tree; many (a
+    // floor full of bullets) pay for a grid of their own.
+    if (kinematicFixtures * kGridFixturesPerQuery < colliders_.size()) {
+        KinematicQuery query;
+        for (BodySim* bs : bodies_) {
+            if (bs->body->GetType() != b2_kinematicBody || !bs->body->IsEnabled()) continue;
+            for (ColliderSim* cs : bs->colliders) {
+                query.meets = layers_ ? layers_->MaskOf(cs->layer) : kAllLayers;
+                for (b2Fixture* f : cs->fixtures) {
+                    query.fixture = f;
+                    query.found.clear();
+                    b2_.QueryAABB(&query, f->GetAABB(0));
+                    for (b2Fixture* g : query.found) FindOrAdd(cs, SimOf(g), true).manual = true;
+                }
+            }
+        }
+        return;
+    }
     // The fixtures a kinematic one may meet here: those of static and kinematic bodies (Box2D looks
     // after the dynamic ones), in the order of colliders_.
     grid_.Clear();
