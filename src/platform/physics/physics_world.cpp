@@ -18,6 +18,9 @@ constexpr float kMinHalf = 0.005f;
 constexpr float kTeleportDistance = 1.5f;
 constexpr float kFriction = 0.4f;
 constexpr const char* kLayersFile = "physics/layers";
+/// The kinematic pass builds its grid when it has at least one kinematic fixture for this many
+/// colliders in the world (a tree query costs about as much as putting a few fixtures on the grid).
+constexpr size_t kGridFixturesPerQuery = 8;
 
 b2Vec2 B2(Vec2 v)
 {
@@ -28,6 +31,10 @@ Vec2 V2(const b2Vec2& v)
     return {v.x, v.y};
 }
 uint64_t KeyOf(ComponentId id)
+{
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+uint64_t KeyOf(ObjectId id)
 {
     return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
@@ -87,6 +94,62 @@ PhysicsWorld::~PhysicsWorld()
     b2_.SetContactListener(nullptr);
     for (ColliderSim* cs : colliders_) delete cs;
     for (BodySim* bs : bodies_) delete bs;
+    for (auto& [key, os] : objectSims_) delete os;
+}
+
+// ---- Objects ------------------------------------------------------------------------------------
+
+ObjectSim& PhysicsWorld::Track(Object& o)
+{
+    auto [it, added] = objectSims_.try_emplace(KeyOf(o.Id()), nullptr);
+    if (added) {
+        it->second = new ObjectSim;
+        it->second->id = o.Id();
+        it->second->object = &o;
+    }
+    ++it->second->refs;
+    return *it->second;
+}
+
+void PhysicsWorld::Untrack(ObjectSim* os)
+{
+    if (os == nullptr || --os->refs > 0 || os->idle) return;
+    // Calls queued for this step may still name the object: it goes at the end of the step.
+    os->idle = true;
+    idleObjects_.push_back(os);
+}
+
+void PhysicsWorld::FreeIdleObjects()
+{
+    for (ObjectSim* os : idleObjects_) {
+        os->idle = false;
+        if (os->refs > 0) continue;
+        objectSims_.erase(KeyOf(os->id));
+        delete os;
+    }
+    idleObjects_.clear();
+}
+
+void PhysicsWorld::Watch(ColliderSim& cs)
+{
+    ObjectSim& os = Track(cs.collider->GetObject());
+    cs.object = &os;
+    if (os.colliders.empty()) {
+        os.index = watched_.size();
+        watched_.push_back(&os);
+    }
+    os.colliders.push_back(&cs);
+    os.dirty = true;
+}
+
+void PhysicsWorld::Unwatch(ColliderSim& cs)
+{
+    ObjectSim* os = cs.object;
+    if (os == nullptr) return;
+    std::erase(os->colliders, &cs);
+    if (os->colliders.empty()) SwapRemove(watched_, os);
+    cs.object = nullptr;
+    Untrack(os);
 }
 
 // ---- Layers -------------------------------------------------------------------------------------
@@ -167,6 +230,7 @@ BodySim& PhysicsWorld::EnsureBody(Rigidbody& rb)
     bs->pose = o.Position();
     bs->rotation = o.Rotation();
     bs->index = bodies_.size();
+    bs->object = &Track(o);
     bodies_.push_back(bs);
     rb.sim_ = bs;
     ApplyMass(*bs);
@@ -214,6 +278,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb)
     rb.angularVelocity_ = 0;
     b2_.DestroyBody(bs->body);
     SwapRemove(bodies_, bs);
+    Untrack(bs->object);
     rb.sim_ = nullptr;
     delete bs;
     for (ColliderSim* cs : keep) Attach(*cs);
@@ -281,6 +346,7 @@ void PhysicsWorld::Forget(Rigidbody& rb)
     for (ColliderSim* cs : cols) Detach(*cs);
     b2_.DestroyBody(bs->body);
     SwapRemove(bodies_, bs);
+    Untrack(bs->object);
     rb.sim_ = nullptr;
     delete bs;
 }
@@ -297,6 +363,7 @@ void PhysicsWorld::AddCollider(Collider& c)
     cs->index = colliders_.size();
     colliders_.push_back(cs);
     c.sim_ = cs;
+    Watch(*cs);
     Attach(*cs);
 }
 
@@ -323,6 +390,7 @@ void PhysicsWorld::Forget(Collider& c)
         if (!p.dead && (p.a == cs || p.b == cs)) Kill(p);
     }
     Detach(*cs);
+    Unwatch(*cs);
     SwapRemove(colliders_, cs);
     c.sim_ = nullptr;
     delete cs;
@@ -332,6 +400,7 @@ void PhysicsWorld::RemoveColliderSim(ColliderSim* cs)
 {
     EndPairsOf(*cs);
     Detach(*cs);
+    Unwatch(*cs);
     SwapRemove(colliders_, cs);
     cs->collider->sim_ = nullptr;
     delete cs;
@@ -388,6 +457,7 @@ void PhysicsWorld::Attach(ColliderSim& cs)
         cs.fixtures.push_back(cs.body->CreateFixture(&fd));
     }
     Record(cs);
+    if (cs.object != nullptr) cs.object->dirty = true;
     if (cs.owner != nullptr) ApplyMass(*cs.owner);
 }
 
@@ -400,6 +470,7 @@ void PhysicsWorld::DestroyFixtures(ColliderSim& cs)
 void PhysicsWorld::Detach(ColliderSim& cs)
 {
     if (cs.body == nullptr) return;
+    if (cs.object != nullptr) cs.object->dirty = true;
     DestroyFixtures(cs);
     if (cs.owner != nullptr) {
         std::erase(cs.owner->colliders, &cs);
@@ -501,7 +572,19 @@ void PhysicsWorld::SyncIn(float dt)
             }
         }
     }
-    for (ColliderSim* cs : colliders_) {
+    // Only the colliders of objects whose layer or transform chain changed (or that were attached
+    // again) are checked, in the order of colliders_ as every change is applied.
+    scratchColliders_.clear();
+    scratchObjects_.clear();
+    for (ObjectSim* os : watched_) {
+        if (!os->dirty && !os->Changed()) continue;
+        scratchObjects_.push_back(os);
+        scratchColliders_.insert(scratchColliders_.end(), os->colliders.begin(), os->colliders.end());
+    }
+    if (scratchObjects_.empty()) return;
+    std::sort(scratchColliders_.begin(), scratchColliders_.end(),
+              [](const ColliderSim* x, const ColliderSim* y) { return x->index < y->index; });
+    for (ColliderSim* cs : scratchColliders_) {
         if (cs->body == nullptr) continue;
         Object& o = cs->collider->GetObject();
         if (o.Layer() != cs->layer) {
@@ -523,6 +606,7 @@ void PhysicsWorld::SyncIn(float dt)
             }
         }
     }
+    for (ObjectSim* os : scratchObjects_) os->Record();
 }
 
 void PhysicsWorld::SyncOut()
@@ -551,42 +635,105 @@ void PhysicsWorld::SyncOut()
 }
 
 namespace {
-/// Finds the trigger overlaps of one kinematic fixture with static and kinematic fixtures.
+/// Box2D's way to the trigger overlaps of one kinematic fixture with static and kinematic ones:
+/// the order in which it reports them is the order in which new pairs are made.
 class KinematicQuery final : public b2QueryCallback {
 public:
     b2Fixture* fixture = nullptr;
+    LayerMask meets = kAllLayers;  // the layers the fixture's collider meets
     std::vector<b2Fixture*> found;
     bool ReportFixture(b2Fixture* other) override
     {
+        if (Meets(fixture, other, meets)) found.push_back(other);
+        return true;
+    }
+    /// Whether a kinematic fixture and another, static or kinematic, make a trigger pair now.
+    static bool Meets(b2Fixture* fixture, b2Fixture* other, LayerMask meets)
+    {
         const b2Body* mine = fixture->GetBody();
         const b2Body* theirs = other->GetBody();
-        if (theirs == mine || theirs->GetType() == b2_dynamicBody) return true;      // Box2D's own
-        if (theirs->GetType() == b2_kinematicBody && !(mine < theirs)) return true;  // once per pair
-        if (!fixture->IsSensor() && !other->IsSensor()) return true;
-        if (b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, mine->GetTransform(),
-                          theirs->GetTransform()))
-            found.push_back(other);
-        return true;
+        if (theirs == mine || theirs->GetType() == b2_dynamicBody) return false;      // Box2D's own
+        if (theirs->GetType() == b2_kinematicBody && !(mine < theirs)) return false;  // once per pair
+        if (!fixture->IsSensor() && !other->IsSensor()) return false;
+        const ColliderSim* cs = SimOf(other);
+        if (cs == nullptr || (meets & LayerBit(cs->layer)) == 0) return false;
+        return b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, mine->GetTransform(),
+                             theirs->GetTransform());
     }
 };
 }  // namespace
 
 void PhysicsWorld::KinematicOverlaps()
 {
+    // The layers the kinematic colliders meet: fixtures on no such layer cannot take part.
+    LayerMask meetsAny = 0;
+    size_t kinematicFixtures = 0;
+    for (BodySim* bs : bodies_) {
+        if (bs->body->GetType() != b2_kinematicBody || !bs->body->IsEnabled()) continue;
+        for (ColliderSim* cs : bs->colliders) {
+            meetsAny |= layers_ ? layers_->MaskOf(cs->layer) : kAllLayers;
+            kinematicFixtures += cs->fixtures.size();
+        }
+    }
+    if (meetsAny == 0 || kinematicFixtures == 0) return;
+    // A few kinematic fixtures (a floor with the player's attack areas) ask Box2D's tree; many (a
+    // floor full of bullets) pay for a grid of their own.
+    if (kinematicFixtures * kGridFixturesPerQuery < colliders_.size()) {
+        KinematicQuery query;
+        for (BodySim* bs : bodies_) {
+            if (bs->body->GetType() != b2_kinematicBody || !bs->body->IsEnabled()) continue;
+            for (ColliderSim* cs : bs->colliders) {
+                query.meets = layers_ ? layers_->MaskOf(cs->layer) : kAllLayers;
+                for (b2Fixture* f : cs->fixtures) {
+                    query.fixture = f;
+                    query.found.clear();
+                    b2_.QueryAABB(&query, f->GetAABB(0));
+                    for (b2Fixture* g : query.found) FindOrAdd(cs, SimOf(g), true).manual = true;
+                }
+            }
+        }
+        return;
+    }
+    // The fixtures a kinematic one may meet here: those of static and kinematic bodies (Box2D looks
+    // after the dynamic ones), in the order of colliders_.
+    grid_.Clear();
+    gridFixtures_.clear();
+    for (ColliderSim* cs : colliders_) {
+        b2Body* b = cs->body;
+        if (b == nullptr || b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
+        if ((meetsAny & LayerBit(cs->layer)) == 0) continue;
+        for (b2Fixture* f : cs->fixtures) {
+            grid_.Add(f->GetAABB(0), static_cast<int>(gridFixtures_.size()));
+            gridFixtures_.push_back(f);
+        }
+    }
+    if (gridFixtures_.empty()) return;
+    grid_.Build();
     KinematicQuery query;
     for (BodySim* bs : bodies_) {
-        b2Body* b = bs->body;
-        if (b->GetType() != b2_kinematicBody || !b->IsEnabled()) continue;
+        b2Body* mine = bs->body;
+        if (mine->GetType() != b2_kinematicBody || !mine->IsEnabled()) continue;
         for (ColliderSim* cs : bs->colliders) {
+            LayerMask meets = layers_ ? layers_->MaskOf(cs->layer) : kAllLayers;
             for (b2Fixture* f : cs->fixtures) {
-                query.fixture = f;
+                grid_.Query(f->GetAABB(0), gridFound_);
                 query.found.clear();
-                b2_.QueryAABB(&query, f->GetAABB(0));
-                for (b2Fixture* g : query.found) {
-                    ColliderSim* other = SimOf(g);
-                    if (other == nullptr || !LayersMeet(*cs, *other)) continue;
-                    FindOrAdd(cs, other, true).manual = true;
+                int added = 0;  // pairs that would go to the end of the list
+                for (int item : gridFound_) {
+                    b2Fixture* other = gridFixtures_[static_cast<size_t>(item)];
+                    if (!KinematicQuery::Meets(f, other, meets)) continue;
+                    query.found.push_back(other);
+                    if (Find(cs, SimOf(other), true) == nullptr) ++added;
                 }
+                // Two or more new pairs at once are made in the order Box2D's tree reports them,
+                // as they always were (that order decides the order of their calls).
+                if (added > 1) {
+                    query.fixture = f;
+                    query.meets = meets;
+                    query.found.clear();
+                    b2_.QueryAABB(&query, f->GetAABB(0));
+                }
+                for (b2Fixture* g : query.found) FindOrAdd(cs, SimOf(g), true).manual = true;
             }
         }
     }
@@ -701,6 +848,7 @@ void PhysicsWorld::DeliverStep()
 
 void PhysicsWorld::Compact()
 {
+    if (!idleObjects_.empty()) FreeIdleObjects();
     if (!anyDead_) return;
     for (size_t i = 0; i < pairs_.size();) {
         if (!pairs_[i].dead) {
@@ -727,19 +875,25 @@ PhysicsWorld::Event PhysicsWorld::MakeEvent(const Pair& p, Call call, int index)
     e.pairIndex = index;
     e.key = p.key;
     auto side = [](const ColliderSim& cs, Collider*& c, ComponentId& id, ObjectId& object,
-                   ObjectId& bodyObject, Rigidbody*& body, ComponentId& bodyId) {
+                   ObjectId& bodyObject, ObjectSim*& sim, ObjectSim*& bodySim, Rigidbody*& body,
+                   ComponentId& bodyId) {
         c = cs.collider;
         id = cs.id;
-        object = cs.collider->GetObject().Id();
+        sim = cs.object;
+        object = sim != nullptr ? sim->id : cs.collider->GetObject().Id();
         if (cs.owner != nullptr) {
             body = cs.owner->rb;
             bodyId = body->Id();
-            ObjectId bo = body->GetObject().Id();
-            if (bo != object) bodyObject = bo;
+            ObjectSim* bs = cs.owner->object;
+            ObjectId bo = bs != nullptr ? bs->id : body->GetObject().Id();
+            if (bo != object) {
+                bodyObject = bo;
+                bodySim = bs;
+            }
         }
     };
-    side(*p.a, e.a, e.aId, e.aObject, e.aBodyObject, e.aBody, e.aBodyId);
-    side(*p.b, e.b, e.bId, e.bObject, e.bBodyObject, e.bBody, e.bBodyId);
+    side(*p.a, e.a, e.aId, e.aObject, e.aBodyObject, e.aSim, e.aBodySim, e.aBody, e.aBodyId);
+    side(*p.b, e.b, e.bId, e.bObject, e.bBodyObject, e.bSim, e.bBodySim, e.bBody, e.bBodyId);
     if (call != Call::Exit) {
         e.point = p.point;
         e.normal = p.normal;
@@ -751,10 +905,13 @@ PhysicsWorld::Event PhysicsWorld::MakeEvent(const Pair& p, Call call, int index)
 
 bool PhysicsWorld::Alive(const Event& e) const
 {
-    if (world_->Resolve(e.aId) != e.a || world_->Resolve(e.bId) != e.b) return false;
-    if (e.pairIndex < 0) return true;
-    auto i = static_cast<size_t>(e.pairIndex);
-    return i < pairs_.size() && !pairs_[i].dead && pairs_[i].key == e.key;
+    if (e.pairIndex >= 0) {
+        // A live pair names two colliders still in the world: a collider that goes ends its pairs
+        // (RemoveCollider or Forget) before its component is freed.
+        auto i = static_cast<size_t>(e.pairIndex);
+        return i < pairs_.size() && !pairs_[i].dead && pairs_[i].key == e.key;
+    }
+    return world_->Resolve(e.aId) == e.a && world_->Resolve(e.bId) == e.b;
 }
 
 void PhysicsWorld::Deliver(const Event& e)
@@ -799,32 +956,66 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA, bool evenIfEnded)
         collision.relativeVelocity = theirs - own;
     }
     const ObjectId receivers[2] = {sideA ? e.aObject : e.bObject, sideA ? e.aBodyObject : e.bBodyObject};
-    for (ObjectId id : receivers) {
+    ObjectSim* const sims[2] = {sideA ? e.aSim : e.bSim, sideA ? e.aBodySim : e.bBodySim};
+    for (int r = 0; r < 2; ++r) {
+        ObjectId id = receivers[r];
         if (!id) continue;
-        for (size_t i = 0;; ++i) {
-            Object* o = world_->Resolve(id);
+        Object* o = world_->Resolve(id);
+        if (o == nullptr) continue;
+        // The components that take calls, from the receiver's cache; the engine's colliders and
+        // bodies in between take none. Should a call add or remove components, the walk goes on
+        // over the list as it is now, from the component after the one called.
+        size_t next = 0;
+        if (ObjectSim* os = sims[r]) {
+            const std::vector<uint32_t>& list = os->Receivers(*o);
+            const uint32_t version = os->ReceiversVersion();
+            bool changed = false;
+            for (size_t k = 0; k < list.size(); ++k) {
+                size_t i = list[k];
+                o = world_->Resolve(id);
+                if (o == nullptr || i >= o->Components().size() || !ReallyActive(*o)) break;
+                if (!evenIfEnded && !Alive(e)) return;
+                Component* c = o->Components()[i].get();
+                next = i + 1;
+                if (!c->IsActiveAndEnabled()) continue;
+                Invoke(*c, e, *other, collision);
+                o = world_->Resolve(id);
+                if (o == nullptr) break;
+                if (os->ReceiversVersion() != version || !os->SameComponents(*o)) {
+                    changed = true;
+                    break;
+                }
+            }
+            if (!changed) continue;
+        }
+        for (size_t i = next;; ++i) {
+            o = world_->Resolve(id);
             if (o == nullptr || i >= o->Components().size() || !ReallyActive(*o)) break;
             if (!evenIfEnded && !Alive(e)) return;
             Component* c = o->Components()[i].get();
-            if (!c->IsActiveAndEnabled()) continue;
-            switch (e.call) {
-                case Call::Enter:
-                    if (e.trigger)
-                        c->OnTriggerEnter(*other);
-                    else
-                        c->OnCollisionEnter(collision);
-                    break;
-                case Call::Stay:
-                    c->OnTriggerStay(*other);
-                    break;
-                case Call::Exit:
-                    if (e.trigger)
-                        c->OnTriggerExit(*other);
-                    else
-                        c->OnCollisionExit(collision);
-                    break;
-            }
+            if (c->IsActiveAndEnabled()) Invoke(*c, e, *other, collision);
         }
+    }
+}
+
+void PhysicsWorld::Invoke(Component& c, const Event& e, Collider& other, const Collision& collision)
+{
+    switch (e.call) {
+        case Call::Enter:
+            if (e.trigger)
+                c.OnTriggerEnter(other);
+            else
+                c.OnCollisionEnter(collision);
+            break;
+        case Call::Stay:
+            c.OnTriggerStay(other);
+            break;
+        case Call::Exit:
+            if (e.trigger)
+                c.OnTriggerExit(other);
+            else
+                c.OnCollisionExit(collision);
+            break;
     }
 }
 

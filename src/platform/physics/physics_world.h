@@ -13,6 +13,8 @@
 #include "platform/core/handle.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_layers.h"
+#include "platform/physics/physics_object_sim.h"
+#include "platform/physics/physics_overlap_grid.h"
 
 namespace uv {
 
@@ -21,6 +23,7 @@ class World;
 /// A Rigidbody's part of the Box2D world.
 struct BodySim {
     Rigidbody* rb = nullptr;
+    ObjectSim* object = nullptr;  // the body's object
     b2Body* body = nullptr;
     std::vector<ColliderSim*> colliders;
     size_t index = 0;     // in PhysicsWorld::bodies_
@@ -47,6 +50,7 @@ struct ChainLink {
 struct ColliderSim {
     Collider* collider = nullptr;
     ComponentId id;
+    ObjectSim* object = nullptr;  // the collider's object
     BodySim* owner = nullptr;  // none: the collider is a static body of its own
     b2Body* body = nullptr;    // the body its fixtures are on
     std::vector<b2Fixture*> fixtures;
@@ -144,6 +148,7 @@ private:
         Collider* b = nullptr;
         ComponentId aId, bId;
         ObjectId aObject, aBodyObject, bObject, bBodyObject;
+        ObjectSim *aSim = nullptr, *aBodySim = nullptr, *bSim = nullptr, *bBodySim = nullptr;
         Rigidbody* aBody = nullptr;
         Rigidbody* bBody = nullptr;
         ComponentId aBodyId, bBodyId;
@@ -181,6 +186,16 @@ private:
     bool Alive(const Event& e) const;
     /// `evenIfEnded`: deliver though the pair ended meanwhile (the second party of an Enter).
     void DeliverSide(const Event& e, bool sideA, bool evenIfEnded = false);
+    /// One call to one component of a receiver.
+    static void Invoke(Component& c, const Event& e, Collider& other, const Collision& collision);
+
+    // The objects that carry colliders and bodies (see physics_object_sim.h).
+    ObjectSim& Track(Object& o);
+    /// Drops one reference; an object left without any is freed at the end of the step.
+    void Untrack(ObjectSim* os);
+    void Watch(ColliderSim& cs);
+    void Unwatch(ColliderSim& cs);
+    void FreeIdleObjects();
     void FlushExits();
 
     World* world_ = nullptr;
@@ -194,6 +209,14 @@ private:
     int changeDepth_ = 0;
     bool anyDead_ = false;
     std::vector<ColliderPiece> scratchPieces_;
+    std::unordered_map<uint64_t, ObjectSim*> objectSims_;
+    std::vector<ObjectSim*> watched_;  // the objects that carry colliders
+    std::vector<ObjectSim*> idleObjects_;
+    std::vector<ColliderSim*> scratchColliders_;
+    std::vector<ObjectSim*> scratchObjects_;
+    OverlapGrid grid_;  // the kinematic pass's static and kinematic fixtures
+    std::vector<b2Fixture*> gridFixtures_;
+    std::vector<int> gridFound_;
 };
 
 /// True when the object and every parent are active and none is being destroyed.
