@@ -66,9 +66,9 @@ TEST_P(SaveGameRoundTrip, ANewRunLoadsWhatWasSavedAndSavingAgainWritesTheSameByt
     PlayABit();
     const auto saved = Parts();
     ASSERT_TRUE(manager->SaveGameData());
-    const std::string first = ReadWholeFile(SaveFile());
+    const std::string first = SavedBytes();
     ASSERT_TRUE(manager->SaveGameData());
-    EXPECT_EQ(ReadWholeFile(SaveFile()), first);
+    EXPECT_EQ(SavedBytes(), first);
     if (GetParam()) {
         EXPECT_EQ(first.size() % 16, 0u);
         EXPECT_EQ(first.find("SessionData"), std::string::npos) << "the file is encrypted";
@@ -85,7 +85,7 @@ TEST_P(SaveGameRoundTrip, ANewRunLoadsWhatWasSavedAndSavingAgainWritesTheSameByt
 
     // Saved again unchanged, the loaded game writes the file it was loaded from.
     ASSERT_TRUE(manager->SaveGameData());
-    EXPECT_EQ(ReadWholeFile(SaveFile()), first);
+    EXPECT_EQ(SavedBytes(), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SaveGameRoundTrip, ::testing::Bool(),
@@ -256,7 +256,7 @@ TEST_F(SaveGameManagerTest, AFileThatCannotBeReadChangesNothing)
     };
     const Case cases[] = {
         {"not JSON", false, "{\"keys\": [\"SessionData\""},
-        {"a plain file read as encrypted", true, ReadWholeFile(SaveFile())},
+        {"a plain file read as encrypted", true, SavedBytes()},
         {"ciphertext cut short", true, std::string(20, 'x')},
     };
     for (const Case& c : cases) {
