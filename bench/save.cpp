@@ -114,16 +114,16 @@ void BM_Save(benchmark::State& state)
             failed |= !data.SaveDataFile().ok();
         }
         const Clock::time_point handed = Clock::now();
-        SaveWriter::Shared().Flush();  // waited for outside the game's share (nothing left to wait for when waited)
+        SaveWriter::Shared().Flush();  // outside the game's share: the next save starts from a quiet disk
         const Clock::time_point onDisk = Clock::now();
         mainMs += Ms(handed - start);
-        writerMs += Ms(onDisk - start);
+        writerMs += Ms(onDisk - handed);
         state.SetIterationTime(std::chrono::duration<double>(handed - start).count());
     }
     if (failed) state.SkipWithError("a save failed");
     const double n = static_cast<double>(state.iterations());
     state.counters["main_ms"] = mainMs / n;
-    state.counters["writer_ms"] = writerMs / n;
+    if (queued) state.counters["writer_ms"] = writerMs / n;
     state.counters["goal_ms"] = kGoalMs;
     state.counters["ratio"] = mainMs / n / kGoalMs;
     state.SetLabel(queued ? "queued" : "waited");
