@@ -19,6 +19,7 @@
 
 #include "platform/core/log.h"
 #include "replay/RunRecorder.h"
+#include "save/SaveWriter.h"
 
 namespace crashreport {
 namespace {
@@ -199,6 +200,8 @@ extern "C" void OnFatalSignal(int sig)
 {
     if (g_inHandler == 0) {
         g_inHandler = 1;
+        // A save on its way still reaches the disk, if it does so soon.
+        Corvanel::Save::SaveWriter::WaitInSignalHandler(2000);
         char reason[600] = "";
         if (g_reason[0] != '\0') {
             Put(reason, sizeof reason, g_reason);
@@ -228,6 +231,7 @@ void OnTerminate()
             }
         }
     }
+    Corvanel::Save::SaveWriter::Shared().Flush();  // the saves queued so far reach the disk first
     // abort raises SIGABRT, whose handler writes the report with the reason above.
     std::abort();
 }

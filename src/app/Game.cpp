@@ -26,6 +26,7 @@
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
 #include "player/PlayerManager.h"
+#include "save/SaveWriter.h"
 
 namespace {
 /// Set by SIGTERM or SIGINT in a headless run (a window run hears them as SDL's quit event).
@@ -41,6 +42,7 @@ extern "C" void RequestStop(int)
 void SaveOnLeaving()
 {
     PlayerManager::SaveBeforeLeaving();
+    Corvanel::Save::SaveWriter::Shared().Flush();  // on the disk before the game may be ended
 }
 
 /// The bot prints its summary when the run ends, whichever way the loop stops.
@@ -165,6 +167,7 @@ int Game::RunHeadless()
     std::signal(SIGINT, SIG_DFL);
     FinishRecording();
     SaveOnLeaving();
+    Corvanel::Save::SaveWriter::Shared().Shutdown();
     FinishAutoplay(*world_);
     return 0;
 }
@@ -290,6 +293,7 @@ int Game::RunWindow()
     }
     FinishRecording();
     SaveOnLeaving();
+    Corvanel::Save::SaveWriter::Shared().Shutdown();
     FinishAutoplay(*world_);
     // The world holds textures, controllers and sounds: it goes before the window and SDL.
     world_.reset();

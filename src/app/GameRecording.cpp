@@ -17,6 +17,7 @@
 #include "player/PlayerManager.h"
 #include "replay/ContentHash.h"
 #include "replay/StateDigest.h"
+#include "save/SaveWriter.h"
 
 namespace {
 /// The frame of a --crash-test run that crashes: late enough for a recording and a log to show.
@@ -106,6 +107,8 @@ float Game::BeforeStep(float delta)
 
 void Game::AfterStep()
 {
+    // How the saves queued so far went: a failed write is logged on the frame the game hears of it.
+    Corvanel::Save::SaveWriter::Shared().Poll();
     const long frame = world_->time().frameCount;
     if (options_.digestEvery > 0 && frame % options_.digestEvery == 0) {
         std::printf("%s\n", StateDigest::Of(*world_).Line(frame).c_str());

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include "platform/content/files.h"
 #include "platform/content/prefs.h"
@@ -19,38 +18,6 @@ std::optional<std::string_view> KeyFor(const SaveDataPreferences& settings)
 {
     if (!settings.EncryptSaveFile) return std::nullopt;
     return std::string_view(settings.EncryptionKey);
-}
-
-// Before `path` is replaced with `newBytes`: a good previous file becomes the backup, a damaged one
-// is copied aside, so that no save ever destroys the only copy of something.
-Status KeepPrevious(const std::filesystem::path& path, const std::string& newBytes,
-                    const SaveDataPreferences& settings)
-{
-    uv::files::ReadResult old = uv::files::ReadFile(path, SaveFile::kMaxFileBytes);
-    if (old.error == uv::files::ReadError::NotFound) return Status::Ok();
-    if (old.ok() && *old.bytes == newBytes) return Status::Ok();  // nothing changes on disk
-
-    if (!old.ok()) {
-        // Too large or unreadable: it cannot be copied through memory, but it can be moved aside.
-        std::error_code ec;
-        std::filesystem::rename(path, SaveData::DamagedCopyPath(path), ec);
-        if (ec) return Status::Error("cannot move the unreadable save file aside: " + ec.message());
-        uv::log::Warn("unreadable save file " + path.string() + " moved to " +
-                      SaveData::DamagedCopyPath(path).string());
-        return Status::Ok();
-    }
-
-    Result<SaveFile> parsed = SaveFile::Decode(*old.bytes, KeyFor(settings));
-    bool good = parsed && parsed->ToMap().ok();
-    std::filesystem::path keep = good ? SaveData::BackupPath(path) : SaveData::DamagedCopyPath(path);
-    uv::files::WriteResult kept = uv::files::WriteAllBytes(keep, *old.bytes);
-    if (!kept) {
-        return Status::Error(
-            std::string(good ? "cannot write the backup" : "cannot keep a copy of the damaged file") + ": " +
-            kept.reason);
-    }
-    if (!good) uv::log::Warn("damaged save file " + path.string() + " copied to " + keep.string());
-    return Status::Ok();
 }
 
 }  // namespace
@@ -97,6 +64,14 @@ bool SaveData::SaveFileExist()
     return uv::Prefs::Shared().HasKey(kSavedFlag);
 }
 
+Status SaveData::QueueSaveDataFile(SaveWriter::Done done)
+{
+    return QueueTo(SaveFilePath(), std::move(done));
+}
+Status SaveData::QueueSaveDataFile(int slot, SaveWriter::Done done)
+{
+    return QueueTo(SaveFilePath(slot), std::move(done));
+}
 Status SaveData::SaveDataFile()
 {
     return WriteTo(SaveFilePath());
@@ -114,35 +89,52 @@ Status SaveData::LoadDataFile(int slot)
     return ReadFrom(SaveFilePath(slot), true);
 }
 
-Status SaveData::WriteTo(const std::filesystem::path& path)
+bool SaveData::FileExists(const std::filesystem::path& file)
+{
+    return uv::files::Exists(file) || SaveWriter::Shared().Pending(file);
+}
+
+Status SaveData::QueueTo(const std::filesystem::path& path, SaveWriter::Done done)
 {
     uv::log::Info("Save data file");
     uv::Prefs& prefs = uv::Prefs::Shared();
     if (!prefs.HasKey(kSavedFlag)) prefs.SetInt(kSavedFlag, 1);
-    uv::files::WriteResult flagSaved = prefs.Save();  // also retries a flag an earlier save could not keep
+    // Does nothing once the flag is on the disk; else also retries a flag an earlier save could not keep.
+    uv::files::WriteResult flagSaved = prefs.Save();
 
     const SaveDataPreferences& settings = SaveDataPreferences::current();
-    if (!uv::files::CreateDirectory(path.parent_path())) {
-        return Status::Error("cannot create the save folder " + path.parent_path().string());
-    }
     SaveFile file;
     file.AddDataToFile(savedData_);
     Result<std::string> bytes = file.Encode(KeyFor(settings));
     if (!bytes) return Status::Error("save file not written: " + bytes.message());
-    if (Status kept = KeepPrevious(path, *bytes, settings); !kept) {
-        return Status::Error("save file not written: " + kept.message());
-    }
-    uv::files::WriteResult written = uv::files::WriteAllBytes(path, *bytes);
-    if (!written) return Status::Error("save file not written: " + written.reason);
-    if (!flagSaved)
-        return Status::Error("save file written, but the preferences could not record it: " +
-                             flagSaved.reason);
+    std::optional<std::string> keyText;
+    if (settings.EncryptSaveFile) keyText = settings.EncryptionKey;
+    SaveWriter::Done reported = [flagSaved, done = std::move(done)](const Status& written) {
+        if (!done) return;
+        if (written && !flagSaved) {
+            done(Status::Error("save file written, but the preferences could not record it: " + flagSaved.reason));
+        } else {
+            done(written);
+        }
+    };
+    SaveWriter::Shared().Submit(path, std::move(bytes).value(), std::move(keyText), std::move(reported));
     return Status::Ok();
+}
+
+Status SaveData::WriteTo(const std::filesystem::path& path)
+{
+    Status outcome;
+    if (Status queued = QueueTo(path, [&outcome](const Status& written) { outcome = written; }); !queued) {
+        return queued;
+    }
+    SaveWriter::Shared().Flush();
+    return outcome;
 }
 
 Result<OrderedMap> SaveData::ReadSaveFile(const std::filesystem::path& file, bool encrypted,
                                           std::string_view keyText)
 {
+    SaveWriter::Shared().Flush();
     uv::files::ReadResult read = uv::files::ReadFile(file, SaveFile::kMaxFileBytes);
     if (!read.ok()) return Result<OrderedMap>::Error(read.reason);
     Result<SaveFile> parsed =
@@ -153,6 +145,7 @@ Result<OrderedMap> SaveData::ReadSaveFile(const std::filesystem::path& file, boo
 
 Status SaveData::ReadFrom(const std::filesystem::path& path, bool slot)
 {
+    SaveWriter::Shared().Flush();  // a save still on its way is what this load must see
     if (!uv::Prefs::Shared().HasKey(kSavedFlag) || !uv::files::Exists(path)) {
         successLoad_ = false;
         return Status::Ok();

@@ -8,8 +8,12 @@
 //
 // The file is Data/<fileName>.<fileFormat> in the persistent data folder (SaveDataPreferences).
 // A save never destroys the previous one: the file is replaced atomically, the previous good file
-// is kept beside it as <file name>.bak, and a damaged file is copied to <file name>.damaged before
-// it is replaced. A load falls back to the backup when the main file is damaged.
+// is kept beside it as <file name>.bak, and a damaged file is kept as <file name>.damaged before
+// it is replaced (see FileReplace). A load falls back to the backup when the main file is damaged.
+//
+// The container is serialised on the caller's thread and the file written by the save writer
+// (SaveWriter::Shared) in the background. Every read of a save file here flushes the writer first,
+// so it sees the newest save.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +26,7 @@
 #include "save/RecordReader.h"
 #include "save/RecordWriter.h"
 #include "save/Result.h"
+#include "save/SaveWriter.h"
 #include "save/ValueText.h"
 
 namespace Corvanel::Save {
@@ -94,7 +99,12 @@ public:
     /// Logs each key, then its value, pair by pair.
     void PrintValues() const;
 
-    /// Writes the container to the save file (or to the file of a numbered slot).
+    /// Serialises the container and queues the save file (or the file of a numbered slot) for the
+    /// writer; returns at once. An error here means nothing was queued; the write's own outcome
+    /// goes to `done`, on this thread, at the writer's next Poll or Flush.
+    Status QueueSaveDataFile(SaveWriter::Done done);
+    Status QueueSaveDataFile(int slot, SaveWriter::Done done);
+    /// The same, then waits for the write: its outcome.
     Status SaveDataFile();
     Status SaveDataFile(int slot);
     /// Reads the save file into the container. No flag or no file: SuccessLoad is false and nothing
@@ -105,6 +115,8 @@ public:
 
     /// Whether a save file has ever been written on this machine.
     static bool SaveFileExist();
+    /// Whether the file is on the disk or queued for it.
+    static bool FileExists(const std::filesystem::path& file);
 
     static std::filesystem::path SaveFolder();
     static std::filesystem::path SaveFilePath();
@@ -112,13 +124,15 @@ public:
     static std::filesystem::path BackupPath(const std::filesystem::path& file);
     static std::filesystem::path DamagedCopyPath(const std::filesystem::path& file);
 
-    /// Reads one file's bytes with the given settings into a map (no change to any container).
+    /// Reads one file's bytes with the given settings into a map (no change to any container),
+    /// after the writer's queue.
     static Result<OrderedMap> ReadSaveFile(const std::filesystem::path& file, bool encrypted,
                                            std::string_view keyText);
 
     static std::string TypeName(const std::type_info& type);
 
 private:
+    Status QueueTo(const std::filesystem::path& path, SaveWriter::Done done);
     Status WriteTo(const std::filesystem::path& path);
     Status ReadFrom(const std::filesystem::path& path, bool slot);
 

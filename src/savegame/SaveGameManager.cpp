@@ -13,7 +13,6 @@
 #include "items/PlayerStorageManager.h"
 #include "items/PlayerUnlocks.h"
 #include "items/Weapon.h"
-#include "platform/content/files.h"
 #include "platform/core/log.h"
 #include "progress/GameSaving.h"
 #include "progress/LevelsProgressManager.h"
@@ -138,7 +137,7 @@ void SaveGameManager::OnDestroy()
 bool SaveGameManager::SaveExists()
 {
     return Corvanel::Save::SaveData::SaveFileExist() &&
-           uv::files::Exists(Corvanel::Save::SaveData::SaveFilePath());
+           Corvanel::Save::SaveData::FileExists(Corvanel::Save::SaveData::SaveFilePath());
 }
 
 void SaveGameManager::KeepNewGameValues()
@@ -210,8 +209,18 @@ bool SaveGameManager::SaveGameData()
     secrets.SecretsID = SecretsSaveManager::SecretsFounds;
     GameData_.SaveValue(SaveDataKeys::Secrets, secrets);
 
-    if (Status written = GameData_.SaveDataFile(); !written) {
-        uv::log::Error("Save game data failed: " + written.message());
+    return Queue("Save game data failed: ");
+}
+
+bool SaveGameManager::Queue(const char* failure)
+{
+    // The file is written in the background; a failure is logged as soon as the game hears of it
+    // (the next frame, or the next flush).
+    auto report = [failure](const Status& written) {
+        if (!written) uv::log::Error(failure + written.message());
+    };
+    if (Status queued = GameData_.QueueSaveDataFile(report); !queued) {
+        report(queued);
         return false;
     }
     return true;
@@ -429,9 +438,7 @@ void SaveGameManager::SaveSecrets()
     } else {
         Missing(ItemDataBase::current() == nullptr ? "item catalogue" : "PlayerUnlocks", "the saved unlocks are kept");
     }
-    if (Status written = GameData_.SaveDataFile(); !written) {
-        uv::log::Error("Save secrets failed: " + written.message());
-    }
+    (void)Queue("Save secrets failed: ");
 }
 
 void SaveGameManager::NewGame()

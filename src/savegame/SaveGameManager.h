@@ -49,15 +49,16 @@ public:
 
     static void operations(uv::Operations<SaveGameManager>& ops);
 
-    /// Gathers the six records and writes the file. True when the file was written.
+    /// Gathers the six records and hands the file to the save writer. True when it was handed over;
+    /// a write that then fails is logged ("Save game data failed: ...") when the game hears of it.
     bool SaveGameData();
     /// Reads the file and puts every record it holds back into the game. True when a file was read.
     bool LoadGameData();
-    /// Stores the secrets found and the unlocks, and writes the file with every key seen so far.
+    /// Stores the secrets found and the unlocks, and queues the file with every key seen so far.
     void SaveSecrets();
     /// Every saved record back to its new-game values, then the file written over.
     void NewGame();
-    /// True when a save was ever written on this machine and its file is there.
+    /// True when a save was ever written on this machine and its file is there (or on its way).
     static bool SaveExists();
 
     /// Fills `data` from the inventory manager's and the storage's slots.
@@ -102,6 +103,8 @@ private:
     bool LoadComponent(SaveDataKeys key, C& component) const;
     /// Whether the record saved under `key` names the member `name` (it was read without error).
     bool SavedHasMember(SaveDataKeys key, std::string_view name) const;
+    /// Queues the container's file; `failure` starts the log line of a write that fails.
+    bool Queue(const char* failure);
 
     Corvanel::Save::SaveData GameData_;
     NewGameValues newGame_;

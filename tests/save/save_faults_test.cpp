@@ -109,11 +109,11 @@ TEST_F(SaveFaults, FailedStepReportsTheErrorAndLeavesThePreviousFilesByteIdentic
     const std::vector<Case> cases = {
         {"write fails after 10 bytes", Step::Write, EIO, mainTemp, 10, "write failed"},
         {"disk full at the first byte", Step::Write, ENOSPC, mainTemp, 0, "No space left on device"},
-        {"disk full while writing the backup", Step::Write, ENOSPC, backupTemp, 50,
-         "cannot write the backup"},
         {"flush to disk fails", Step::Fsync, EIO, mainTemp, 0, "flush to disk failed"},
         {"close fails", Step::Close, EIO, mainTemp, 0, "close failed"},
         {"rename fails", Step::Rename, EACCES, mainTemp, 0, "rename over the old file failed"},
+        // The backup is a second name of the previous file, put in place by a rename; no byte of
+        // it is written (see save_writer_test.cpp).
         {"rename of the backup fails", Step::Rename, EXDEV, backupTemp, 0, "cannot write the backup"},
     };
     ASSERT_TRUE(SaveHp(1).ok());

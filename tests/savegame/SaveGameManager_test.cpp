@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/content/files.h"
 #include "platform/core/log.h"
 #include "progress/GameSaving.h"
 #include "save_game_fixture.h"
@@ -66,9 +68,9 @@ TEST_P(SaveGameRoundTrip, ANewRunLoadsWhatWasSavedAndSavingAgainWritesTheSameByt
     PlayABit();
     const auto saved = Parts();
     ASSERT_TRUE(manager->SaveGameData());
-    const std::string first = ReadWholeFile(SaveFile());
+    const std::string first = SavedBytes();
     ASSERT_TRUE(manager->SaveGameData());
-    EXPECT_EQ(ReadWholeFile(SaveFile()), first);
+    EXPECT_EQ(SavedBytes(), first);
     if (GetParam()) {
         EXPECT_EQ(first.size() % 16, 0u);
         EXPECT_EQ(first.find("SessionData"), std::string::npos) << "the file is encrypted";
@@ -85,7 +87,7 @@ TEST_P(SaveGameRoundTrip, ANewRunLoadsWhatWasSavedAndSavingAgainWritesTheSameByt
 
     // Saved again unchanged, the loaded game writes the file it was loaded from.
     ASSERT_TRUE(manager->SaveGameData());
-    EXPECT_EQ(ReadWholeFile(SaveFile()), first);
+    EXPECT_EQ(SavedBytes(), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SaveGameRoundTrip, ::testing::Bool(),
@@ -241,6 +243,61 @@ TEST_F(SaveGameManagerTest, AnItemTheCatalogueLacksSavesAsAnEmptySlot)
     EXPECT_EQ(saved.find("-1"), std::string::npos);
 }
 
+// A disk that takes the bytes of a save file but cannot flush them.
+class UnflushableSaves : public uv::files::FileOps {
+public:
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        int fd = real_.Open(path, flags, mode);
+        if (fd >= 0 && std::string_view(path).ends_with(".savefile.tmp")) saveFd_ = fd;
+        return fd;
+    }
+    ssize_t Write(int fd, const void* data, std::size_t size) override { return real_.Write(fd, data, size); }
+    int Fsync(int fd) override
+    {
+        if (fd != saveFd_) return real_.Fsync(fd);
+        errno = EIO;
+        return -1;
+    }
+    int Close(int fd) override { return real_.Close(fd); }
+    int Rename(const char* from, const char* to) override { return real_.Rename(from, to); }
+    int Unlink(const char* path) override { return real_.Unlink(path); }
+
+private:
+    uv::files::FileOps& real_ = uv::files::PosixFileOps();
+    int saveFd_ = -1;
+};
+
+TEST_F(SaveGameManagerTest, AWriteThatFailsInTheBackgroundIsLoggedAsAFailedSave)
+{
+    struct Case {
+        const char* name;
+        void (*save)(SaveGameManager&);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a save", [](SaveGameManager& m) { EXPECT_TRUE(m.SaveGameData()); }, "Save game data failed: "},
+        {"the secrets", [](SaveGameManager& m) { m.SaveSecrets(); }, "Save secrets failed: "},
+    };
+    ASSERT_TRUE(manager->SaveGameData());
+    const std::string before = SavedBytes();
+    PlayABit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnflushableSaves ops;
+        uv::log::Capture log;
+        {
+            uv::files::ScopedFileOps scoped(ops);
+            c.save(*manager);
+            Corvanel::Save::SaveWriter::Shared().Flush();
+        }
+        EXPECT_EQ(log.Count(std::string(c.logged) + "save file not written: " + SaveFile().string() +
+                            ": flush to disk failed: Input/output error"),
+                  1);
+        EXPECT_EQ(SavedBytes(), before);
+    }
+}
+
 TEST_F(SaveGameManagerTest, AFileThatCannotBeReadChangesNothing)
 {
     PlayABit();
@@ -256,7 +313,7 @@ TEST_F(SaveGameManagerTest, AFileThatCannotBeReadChangesNothing)
     };
     const Case cases[] = {
         {"not JSON", false, "{\"keys\": [\"SessionData\""},
-        {"a plain file read as encrypted", true, ReadWholeFile(SaveFile())},
+        {"a plain file read as encrypted", true, SavedBytes()},
         {"ciphertext cut short", true, std::string(20, 'x')},
     };
     for (const Case& c : cases) {

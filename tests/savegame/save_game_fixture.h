@@ -23,6 +23,7 @@
 #include "progress/SessionData.h"
 #include "save/SaveData.h"
 #include "save/SaveDataPreferences.h"
+#include "save/SaveWriter.h"
 #include "savegame/SaveGameManager.h"
 #include "savegame/SecretsSaveManager.h"
 #include "support/test_folder.h"
@@ -169,6 +170,13 @@ protected:
     }
 
     std::filesystem::path SaveFile() const { return SaveData::SaveFilePath(); }
+
+    /// The save file's bytes once the saves queued so far are on the disk.
+    std::string SavedBytes() const
+    {
+        Corvanel::Save::SaveWriter::Shared().Flush();
+        return ReadWholeFile(SaveFile());
+    }
 
     /// The save file's keys and values, read with the settings in use.
     OrderedMap Decoded() const

@@ -57,10 +57,10 @@ TEST_F(StorageSaveTest, SortMoveCloseSaveLoadKeepsTheSameItemsNoneTwiceNoneLost)
 
     // Saved with the screen still open, then again after closing: the same file.
     ASSERT_TRUE(manager->SaveGameData());
-    const std::string open = ReadWholeFile(SaveFile());
+    const std::string open = SavedBytes();
     screen->Close();
     ASSERT_TRUE(manager->SaveGameData());
-    EXPECT_EQ(ReadWholeFile(SaveFile()), open);
+    EXPECT_EQ(SavedBytes(), open);
 
     NewRun();
     ASSERT_TRUE(manager->LoadGameData());
@@ -85,6 +85,7 @@ TEST_F(StorageSaveTest, ClosingTheScreenSavesWhatItMovedWithNoOtherSave)
     ASSERT_TRUE(screen->Move({SlotType::Storage, 2}, {SlotType::General, 3}, 4));
     EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "a move alone writes nothing";
     screen->Close();
+    Corvanel::Save::SaveWriter::Shared().Flush();  // the save is written in the background
     ASSERT_TRUE(std::filesystem::exists(SaveFile())) << "closing saves";
 
     NewRun();
