@@ -80,8 +80,8 @@ void BM_Autoplay(benchmark::State& state)
     std::filesystem::remove_all(data);
     const double rate = wall > 0 ? simulated / wall : 0;
     state.counters["sim_s_per_s"] = rate;
-    state.counters["goal"] = kGoal;
-    state.counters["ratio"] = rate / kGoal;  // 1 or more meets the goal
+    state.counters["goal_min"] = kGoal;  // a floor: the bot must play at least this fast
+    state.counters["ratio"] = rate > 0 ? kGoal / rate : 1e9;  // 1 or less meets the goal, as for every benchmark
 }
 BENCHMARK(BM_Autoplay)->Iterations(3)->Unit(benchmark::kMillisecond);
 

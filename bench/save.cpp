@@ -124,8 +124,11 @@ void BM_Save(benchmark::State& state)
     const double n = static_cast<double>(state.iterations());
     state.counters["main_ms"] = mainMs / n;
     if (queued) state.counters["writer_ms"] = writerMs / n;
-    state.counters["goal_ms"] = kGoalMs;
-    state.counters["ratio"] = mainMs / n / kGoalMs;
+    if (queued) {
+        // The goal is the game's share of a queued save; the waited one is the whole cost, for comparison.
+        state.counters["goal_ms"] = kGoalMs;
+        state.counters["ratio"] = mainMs / n / kGoalMs;
+    }
     state.SetLabel(queued ? "queued" : "waited");
     uv::files::SetPersistentDataPath({});
     std::filesystem::remove_all(folder);
