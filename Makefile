@@ -29,6 +29,7 @@ bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	scripts/run-bench
+	scripts/peak-memory
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
