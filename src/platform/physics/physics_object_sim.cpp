@@ -52,16 +52,8 @@ void ObjectSim::Record()
     dirty = false;
 }
 
-bool ObjectSim::SameComponents(const Object& o) const
+const std::vector<uint32_t>& ObjectSim::RebuildReceivers(const Object& o)
 {
-    const auto& list = o.Components();
-    return receiversBuilt_ && list.size() == componentCount_ &&
-           (list.empty() ? !lastComponent_ : list.back()->Id() == lastComponent_);
-}
-
-const std::vector<uint32_t>& ObjectSim::Receivers(const Object& o)
-{
-    if (SameComponents(o)) return receivers_;
     const auto& list = o.Components();
     receivers_.clear();
     for (size_t i = 0; i < list.size(); ++i) {

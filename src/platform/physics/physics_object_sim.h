@@ -16,12 +16,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/object.h"
 
 namespace uv {
 
-class Object;
 struct ColliderSim;
 
 struct ObjectSim {
@@ -52,14 +53,25 @@ struct ObjectSim {
     void Record();
 
     // The receivers.
-    /// The indices of the components that take calls; rebuilt when the list changed.
-    const std::vector<uint32_t>& Receivers(const Object& o);
+    /// The indices of the components that take calls; rebuilt when the list changed. Inline: every
+    /// trigger call asks, and the list nearly always holds.
+    const std::vector<uint32_t>& Receivers(const Object& o)
+    {
+        return SameComponents(o) ? receivers_ : RebuildReceivers(o);
+    }
     /// True while the component list of `o` is the one the receivers were taken from.
-    bool SameComponents(const Object& o) const;
+    bool SameComponents(const Object& o) const
+    {
+        const auto& list = o.Components();
+        return receiversBuilt_ && list.size() == componentCount_ &&
+               (list.empty() ? !lastComponent_ : list.back()->Id() == lastComponent_);
+    }
     /// Counts the rebuilds of the receivers, so that a walk over them sees one made meanwhile.
     uint32_t ReceiversVersion() const { return receiversVersion_; }
 
 private:
+    const std::vector<uint32_t>& RebuildReceivers(const Object& o);
+
     uint32_t receiversVersion_ = 0;
     std::vector<uint32_t> receivers_;
     size_t componentCount_ = 0;

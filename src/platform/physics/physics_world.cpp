@@ -903,7 +903,8 @@ PhysicsWorld::Event PhysicsWorld::MakeEvent(const Pair& p, Call call, int index)
     return e;
 }
 
-bool PhysicsWorld::Alive(const Event& e) const
+// Inline, as Invoke below: both run for every trigger call of a step.
+inline bool PhysicsWorld::Alive(const Event& e) const
 {
     if (e.pairIndex >= 0) {
         // A live pair names two colliders still in the world: a collider that goes ends its pairs
@@ -998,7 +999,7 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA, bool evenIfEnded)
     }
 }
 
-void PhysicsWorld::Invoke(Component& c, const Event& e, Collider& other, const Collision& collision)
+inline void PhysicsWorld::Invoke(Component& c, const Event& e, Collider& other, const Collision& collision)
 {
     switch (e.call) {
         case Call::Enter:
