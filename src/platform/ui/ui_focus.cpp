@@ -75,12 +75,31 @@ Candidates Collect(const Canvas& canvas)
     return out;
 }
 
+/// The objects of the outermost canvases above an interactable selectable: a canvas without one
+/// has no candidates, so it is not walked at all (the HUD of a floor has none).
+std::vector<const Object*> CanvasesWithSelectables(World& world)
+{
+    std::vector<const Object*> out;
+    for (ComponentId id : detail::EnabledSelectables(world)) {
+        const auto* s = dynamic_cast<const Selectable*>(world.Resolve(id));
+        if (s == nullptr || !s->IsInteractable() || s->GetObject().IsDestroying()) continue;
+        const Object* outermost = nullptr;
+        for (const Object* cur = &s->GetObject(); cur != nullptr; cur = cur->Parent()) {
+            if (cur->GetComponent<Canvas>() != nullptr) outermost = cur;
+        }
+        if (outermost != nullptr && std::find(out.begin(), out.end(), outermost) == out.end()) out.push_back(outermost);
+    }
+    return out;
+}
+
 Canvas* FindOwner(World& world, Candidates& candidates)
 {
     auto canvases = Canvases(world);
+    const std::vector<const Object*> holding = CanvasesWithSelectables(world);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
         if (c->renderMode != CanvasRenderMode::Overlay) continue;
+        if (std::find(holding.begin(), holding.end(), &c->GetObject()) == holding.end()) continue;
         Candidates found = Collect(*c);
         if (found.list.empty()) continue;
         candidates = std::move(found);
