@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -21,15 +22,44 @@ struct Rock {
     FloorsManager* floor;  // the first floor manager above it, or none
 };
 
+/// The floor each rock was found under, kept from look to look: a rock stays under the floor it
+/// was placed in, so only a rock new to the bot (or moved under another parent) has its floor
+/// looked up again.
+struct RockFloors {
+    struct Entry {
+        uv::ComponentId rock;
+        const uv::Object* parent = nullptr;
+        uv::Ref<FloorsManager> floor;
+        bool hasFloor = false;
+    };
+    std::unordered_map<const OreController*, Entry> known;
+};
+
+FloorsManager* FloorAbove(RockFloors& cache, OreController& ore)
+{
+    const uv::Object& rock = ore.GetObject();
+    const uv::Object* parent = rock.Parent();
+    auto it = cache.known.find(&ore);
+    if (it != cache.known.end() && it->second.rock == ore.Id() && it->second.parent == parent) {
+        FloorsManager* floor = it->second.floor.Get();
+        if (floor != nullptr || !it->second.hasFloor) return floor;
+    }
+    FloorsManager* floor = rock.GetComponentInParent<FloorsManager>(true);
+    cache.known[&ore] = {ore.Id(), parent, floor, floor != nullptr};
+    return floor;
+}
+
 /// Every rock of the world, asleep ones included, with its place and its floor: one look at the
 /// world's rocks for the whole view.
 std::vector<Rock> Rocks(uv::World& world)
 {
+    auto& cache = world.Service<RockFloors>();
+    const std::vector<OreController*> ores = world.FindAll<OreController>(true);
+    // Rocks mined away leave their entries behind: drop them once they outnumber the living.
+    if (cache.known.size() > 2 * ores.size() + 64) cache.known.clear();
     std::vector<Rock> rocks;
-    for (OreController* ore : world.FindAll<OreController>(true)) {
-        const uv::Object& rock = ore->GetObject();
-        rocks.push_back({ore, rock.Position(), rock.GetComponentInParent<FloorsManager>(true)});
-    }
+    rocks.reserve(ores.size());
+    for (OreController* ore : ores) rocks.push_back({ore, ore->GetObject().Position(), FloorAbove(cache, *ore)});
     return rocks;
 }
 

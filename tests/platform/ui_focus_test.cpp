@@ -324,4 +324,59 @@ TEST_F(UiFocusTest, TheFocusedWidgetIsFramed)
     SDL_FreeSurface(surface);
 }
 
+// A canvas with no usable widget is passed over without a look inside: the top canvas must take the
+// focus again the moment one of its widgets becomes usable, however that happens.
+TEST_F(UiFocusTest, ACanvasTakesTheFocusOnceAWidgetOnItBecomesUsable)
+{
+    struct Case {
+        const char* how;
+        void (*hide)(uv::Button&);
+        void (*show)(uv::Button&);
+    };
+    const Case cases[] = {
+        {"made interactable", [](uv::Button& b) { b.SetInteractable(false); }, [](uv::Button& b) { b.SetInteractable(true); }},
+        {"enabled", [](uv::Button& b) { b.SetEnabled(false); }, [](uv::Button& b) { b.SetEnabled(true); }},
+        {"its object shown", [](uv::Button& b) { b.GetObject().SetActive(false); }, [](uv::Button& b) { b.GetObject().SetActive(true); }},
+        {"its parent shown", [](uv::Button& b) { b.GetObject().Parent()->SetActive(false); },
+         [](uv::Button& b) { b.GetObject().Parent()->SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        uv::Object* base = MakeCanvas("Base", 0);
+        Add<uv::Button>(base, "Below", {0, 0});
+        uv::Object* top = MakeCanvas("Top", 5);
+        // The widget sits in a canvas nested in the top one: it still counts for the top canvas.
+        uv::Object* panel = AddUiRect(*world, top, "Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        panel->AddComponent<uv::Canvas>();
+        auto* button = Add<uv::Button>(panel, "OnTop", {0, 0});
+        Frames(1);
+        EXPECT_EQ(FocusName(), "OnTop");
+        c.hide(*button);
+        Frames(1);
+        EXPECT_EQ(FocusName(), "Below");
+        c.show(*button);
+        Frames(1);
+        EXPECT_EQ(FocusName(), "OnTop");
+        world->Destroy(top);
+        world->Destroy(base);
+        Frames(1);
+        EXPECT_EQ(FocusName(), "none");
+    }
+}
+
+TEST_F(UiFocusTest, AWidgetMovedToAnotherCanvasTakesItsFocusAlong)
+{
+    uv::Object* base = MakeCanvas("Base", 0);
+    auto* below = Add<uv::Button>(base, "Below", {0, 0});
+    uv::Object* top = MakeCanvas("Top", 5);
+    auto* moved = Add<uv::Button>(base, "Moved", {100, 0});
+    Frames(1);
+    EXPECT_TRUE(uv::ui::SetFocus(*world, below));
+    EXPECT_EQ(uv::ui::FocusCanvas(*world), base->GetComponent<uv::Canvas>());
+    moved->GetObject().SetParent(top, false);
+    Frames(1);
+    EXPECT_EQ(uv::ui::FocusCanvas(*world), top->GetComponent<uv::Canvas>());
+    EXPECT_EQ(FocusName(), "Moved");
+}
+
 }  // namespace

@@ -1014,6 +1014,8 @@ long AddCanvas(World& world, ComponentId canvas);
 void RemoveCanvas(World& world, ComponentId canvas);
 void AddSelectable(World& world, ComponentId selectable);
 void RemoveSelectable(World& world, ComponentId selectable);
+/// The enabled selectables, in the order they were enabled.
+const std::vector<ComponentId>& EnabledSelectables(World& world);
 /// Draws a label placed at `placement` of `canvas` with the renderer (text textures cached).
 void DrawLabel(SDL_Renderer* renderer, const Canvas& canvas, const Label& label, const UiPlacement& placement);
 /// Drops the cached text textures and layouts unused for a while.

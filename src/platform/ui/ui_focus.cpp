@@ -40,18 +40,31 @@ bool Visible(const Object& o)
     return !clip || (clip->size.x > 0 && clip->size.y > 0);
 }
 
-Candidates Collect(const Canvas& canvas)
+/// Adds the candidates on `o` and below it, in tree order: the objects a placement walk visits
+/// (the active, not destroyed children with a rectangle), without working out where they are,
+/// since the candidates do not depend on it.
+void CollectFrom(const Object& o, Candidates& out)
 {
-    Candidates out;
-    detail::ForEachPlaced(canvas, [&out](Object& o, const UiPlacement&) {
-        if (o.IsDestroying()) return;
+    if (!o.IsDestroying() && o.GetComponent<Selectable>() != nullptr) {
         for (Selectable* s : o.GetComponents<Selectable>()) {
             if (!s->IsInteractable() || !Visible(o)) continue;
             out.list.push_back(s);
             if (auto* d = dynamic_cast<Dropdown*>(s); d != nullptr && d->IsExpanded() && out.expanded == nullptr)
                 out.expanded = d;
         }
-    });
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) {
+        const Object* c = o.Child(i);
+        if (c == nullptr || !c->ActiveInHierarchy() || c->IsDestroying()) continue;
+        if (c->GetComponent<RectTransform>() == nullptr) continue;
+        CollectFrom(*c, out);
+    }
+}
+
+Candidates Collect(const Canvas& canvas)
+{
+    Candidates out;
+    CollectFrom(canvas.GetObject(), out);
     if (out.expanded != nullptr) {
         std::vector<Selectable*> options;
         for (const Ref<Button>& b : out.expanded->ItemButtons()) {
@@ -62,12 +75,31 @@ Candidates Collect(const Canvas& canvas)
     return out;
 }
 
+/// The objects of the outermost canvases above an interactable selectable: a canvas without one
+/// has no candidates, so it is not walked at all (the HUD of a floor has none).
+std::vector<const Object*> CanvasesWithSelectables(World& world)
+{
+    std::vector<const Object*> out;
+    for (ComponentId id : detail::EnabledSelectables(world)) {
+        const auto* s = dynamic_cast<const Selectable*>(world.Resolve(id));
+        if (s == nullptr || !s->IsInteractable() || s->GetObject().IsDestroying()) continue;
+        const Object* outermost = nullptr;
+        for (const Object* cur = &s->GetObject(); cur != nullptr; cur = cur->Parent()) {
+            if (cur->GetComponent<Canvas>() != nullptr) outermost = cur;
+        }
+        if (outermost != nullptr && std::find(out.begin(), out.end(), outermost) == out.end()) out.push_back(outermost);
+    }
+    return out;
+}
+
 Canvas* FindOwner(World& world, Candidates& candidates)
 {
     auto canvases = Canvases(world);
+    const std::vector<const Object*> holding = CanvasesWithSelectables(world);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
         if (c->renderMode != CanvasRenderMode::Overlay) continue;
+        if (std::find(holding.begin(), holding.end(), &c->GetObject()) == holding.end()) continue;
         Candidates found = Collect(*c);
         if (found.list.empty()) continue;
         candidates = std::move(found);

@@ -385,6 +385,7 @@ long AddCanvas(World& world, ComponentId canvas)
 void RemoveCanvas(World& world, ComponentId canvas) { Remove(world.Service<UiState>().canvases, canvas); }
 void AddSelectable(World& world, ComponentId selectable) { world.Service<UiState>().selectables.push_back(selectable); }
 void RemoveSelectable(World& world, ComponentId selectable) { Remove(world.Service<UiState>().selectables, selectable); }
+const std::vector<ComponentId>& EnabledSelectables(World& world) { return world.Service<UiState>().selectables; }
 }  // namespace detail
 
 }  // namespace uv::ui
