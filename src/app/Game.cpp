@@ -211,9 +211,11 @@ int Game::RunWindow()
         }
     }
     InputScript script;
-    if (const char* p = std::getenv("UNDERVEIN_INPUT_SCRIPT"); p != nullptr && *p != '\0') {
+    const char* scriptPath = std::getenv("UNDERVEIN_INPUT_SCRIPT");
+    const bool scripted = scriptPath != nullptr && *scriptPath != '\0';
+    if (scripted) {
         std::string scriptError;
-        if (!script.Load(p, scriptError)) {
+        if (!script.Load(scriptPath, scriptError)) {
             std::fprintf(stderr, "undervein: input script: %s\n", scriptError.c_str());
             return 1;
         }
@@ -240,6 +242,8 @@ int Game::RunWindow()
         SDL_Quit();
         return 1;
     }
+    // A scripted run hears only its script (an empty one: nothing), not the display's own devices.
+    if (scripted) InputScript::TakeOverDevices();
     uv::input::InitSdlGamepads();
     int code = 0;
     bool shotTaken = false;
@@ -300,6 +304,7 @@ int Game::RunWindow()
     uv::resources::Clear();
     window.reset();
     uv::audio::CloseDevice();
+    if (scripted) InputScript::ReleaseDevices();
     SDL_Quit();
     if (!shotPath.empty() && !shotTaken) {
         std::fprintf(stderr, "undervein: no screenshot: the game ended before frame %ld\n", shotFrame);

@@ -2,8 +2,36 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
+
+namespace {
+/// Set while Push hands the script's events to SDL.
+std::atomic<bool> g_pushing{false};  // the filter may run on another thread of SDL's
+
+/// Input that a device or the window system reports: keys, text, mouse, gamepads, touch and
+/// gestures (SDL numbers them from SDL_KEYDOWN up to the clipboard's event), and the window's
+/// pointer and focus changes.
+bool FromTheDevices(const SDL_Event& e)
+{
+    if (e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) return true;
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_TAKE_FOCUS: return true;
+        default: return false;
+    }
+}
+
+int OnlyTheScript(void*, SDL_Event* e)
+{
+    return g_pushing || !FromTheDevices(*e) ? 1 : 0;
+}
+}  // namespace
 
 bool InputScript::Load(const std::string& path, std::string& error)
 {
@@ -86,6 +114,20 @@ void InputScript::Push(long frame, uint32_t windowId) const
                 ev.key.keysym.scancode = SDL_GetScancodeFromKey(e.key);
                 break;
         }
+        g_pushing = true;
         SDL_PushEvent(&ev);
+        g_pushing = false;
     }
+}
+
+void InputScript::TakeOverDevices()
+{
+    SDL_SetEventFilter(OnlyTheScript, nullptr);
+    // SDL_SetEventFilter leaves the queue as it is: what the window's opening brought goes now.
+    SDL_FilterEvents(OnlyTheScript, nullptr);
+}
+
+void InputScript::ReleaseDevices()
+{
+    SDL_SetEventFilter(nullptr, nullptr);
 }

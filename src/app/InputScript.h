@@ -10,6 +10,12 @@
 //   72 key-up Escape
 //
 // Blank lines and lines starting with '#' are ignored.
+//
+// Once TakeOverDevices is called the script is the run's only input: what the display itself
+// reports of its mouse, keyboard, touch screen, gamepads and window focus is left out. The X
+// server's pointer stands wherever it stands and enters the window when the server gets round to
+// it, and SDL hands on focus changes after a delay of its own clock: on a busy machine these would
+// reach the game on other frames and the run would not repeat.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +27,10 @@ public:
     /// Pushes the events of `frame` into SDL's queue (SDL must be running).
     void Push(long frame, uint32_t windowId) const;
     bool Empty() const { return events_.empty(); }
+    /// From now on SDL's queue takes device and focus events only from Push (SDL must be running);
+    /// the ones already queued are dropped. Ends with ReleaseDevices or SDL_Quit.
+    static void TakeOverDevices();
+    static void ReleaseDevices();
 
 private:
     enum class Kind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp };

@@ -2,7 +2,10 @@
 // the trigger area's feedback, the position label, and what the window shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "WindowShot.h"
@@ -123,6 +126,27 @@ TEST(GameTestWindow, ScreenshotShowsMapSpriteAndLabel)
     EXPECT_GT(colours.size(), 20u);
     // The walker (blue shirt) stands at its spawn point, bottom left of the room.
     EXPECT_GT(shot->Count(180, 360, 260, 430, [](auto c) { return c[2] > 120 && c[2] > c[0] + 40; }), 5);
+
+    // A run of an empty script heard no input: Xvfb's pointer stands in the middle of the screen,
+    // inside the window, and its entering is left out like the rest of the display's own input.
+    int recordings = 0;
+    for (const auto& f : std::filesystem::directory_iterator(shot->dataFolder / "Data" / "replays")) {
+        ++recordings;
+        std::ifstream in(f.path());
+        std::string line;
+        bool inRun = false;
+        while (std::getline(in, line)) {
+            if (line == "run") inRun = true;
+            if (!inRun) continue;
+            std::istringstream words(line);
+            long frame = 0;
+            std::string kind;
+            if (words >> frame >> kind) {
+                EXPECT_EQ(kind, "d") << "input the script does not hold: " << line;
+            }
+        }
+    }
+    EXPECT_EQ(recordings, 1);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ inline bool HaveXvfb()
 class WindowShot {
 public:
     /// Runs `scene` for `frame` + 2 frames of 1/60 s and keeps frame `frame`; `script` is the text
-    /// of an input script (may be empty). `name` names the files under the test's data folder.
+    /// of an input script (may be empty: then the run gets no input at all, not even what the
+    /// display's own pointer does). `name` names the files under the test's data folder.
     /// `seed` seeds the game's random generator.
     static std::unique_ptr<WindowShot> Take(const std::string& name, const std::string& scene, long frame,
                                             const std::string& script = "", uint64_t seed = 1)
@@ -32,14 +33,17 @@ public:
         std::filesystem::create_directories(dir);
         const auto shot = dir / (name + ".png");
         const auto scriptFile = dir / (name + ".input");
+        // Each run starts from a player data folder of its own, empty: runs of other tests, side
+        // by side or before this one, leave their preferences, saves, recordings and crash
+        // reports in theirs.
+        const auto data = dir / (name + ".data");
         std::filesystem::remove(shot);
-        std::string env = "ASAN_OPTIONS=detect_leaks=0 UNDERVEIN_FRAME_DELTA=0.0166667 UNDERVEIN_SCREENSHOT='" +
-                          shot.string() + "' UNDERVEIN_SCREENSHOT_FRAME=" + std::to_string(frame) +
-                          " UNDERVEIN_CONTENT_DIR='" UV_SOURCE_DIR "/content'";
-        if (!script.empty()) {
-            std::ofstream(scriptFile) << script;
-            env += " UNDERVEIN_INPUT_SCRIPT='" + scriptFile.string() + "'";
-        }
+        std::filesystem::remove_all(data);
+        std::ofstream(scriptFile) << script;
+        const std::string env = "ASAN_OPTIONS=detect_leaks=0 UNDERVEIN_FRAME_DELTA=0.0166667 UNDERVEIN_SCREENSHOT='" +
+                                shot.string() + "' UNDERVEIN_SCREENSHOT_FRAME=" + std::to_string(frame) +
+                                " UNDERVEIN_CONTENT_DIR='" UV_SOURCE_DIR "/content' UNDERVEIN_DATA_DIR='" +
+                                data.string() + "' UNDERVEIN_INPUT_SCRIPT='" + scriptFile.string() + "'";
         // A fixed seed: where ore scatters and what enemies choose is the same on every run. The
         // display search starts at a number of this process's own, so that tests starting
         // together under ctest -j do not race for the same free display.
@@ -49,6 +53,7 @@ public:
                                     " --quiet >/dev/null 2>&1";
         auto result = std::unique_ptr<WindowShot>(new WindowShot);
         result->command = command;
+        result->dataFolder = data;
         if (std::system(command.c_str()) != 0) return result;
         SDL_Surface* raw = IMG_Load(shot.string().c_str());
         if (raw == nullptr) return result;
@@ -83,6 +88,8 @@ public:
     }
 
     std::string command;
+    /// The run's player data folder (its recording is under Data/replays).
+    std::filesystem::path dataFolder;
 
 private:
     WindowShot() = default;

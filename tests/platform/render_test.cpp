@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/render/window.h"
 #include "platform/tilemap/tilemap.h"
+#include "support/test_folder.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -407,13 +408,18 @@ TEST_F(RenderWindowTest, ScreenshotShowsTheSceneThroughThePixelPerfectCamera)
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string game = UV_GAME_BINARY;
     ASSERT_TRUE(std::filesystem::exists(game)) << "build the undervein target first: " << game;
-    const std::string shot = testing::TempDir() + "render_window_shot.png";
-    std::filesystem::remove(shot);
+    const std::filesystem::path dir = FreshTestFolder("render");
+    const std::string shot = (dir / "render_window_shot.png").string();
     // Leak checks are off for the child only: the X11 and D-Bus libraries that SDL loads at run
     // time keep a few allocations that the sanitizer cannot attribute once they are unloaded.
+    // Frames of a fixed length, a data folder and a script of no input of its own: the third frame
+    // is the same however busy the machine and whatever the display's pointer does.
+    const std::string script = (dir / "none.input").string();
+    std::ofstream{script};
     const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 UNDERVEIN_SCREENSHOT='" + shot +
-        "' UNDERVEIN_SCREENSHOT_FRAME=3 timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' '" + game +
+        "ASAN_OPTIONS=detect_leaks=0 UNDERVEIN_FRAME_DELTA=0.0166667 UNDERVEIN_DATA_DIR='" + (dir / "data").string() +
+        "' UNDERVEIN_INPUT_SCRIPT='" + script + "' UNDERVEIN_SCREENSHOT='" + shot +
+        "' UNDERVEIN_SCREENSHOT_FRAME=3 timeout 120 " + XvfbRun() + " -s '-screen 0 1280x720x24' '" + game +
         "' --content-dir '" + kRenderContent + "' --scene RenderShot --frames 5 --quiet";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     Picture pic(shot);
