@@ -35,8 +35,8 @@ inline const std::filesystem::path& ScratchContent()
         if (mkdtemp(name.data()) == nullptr) std::abort();
         ScratchDir() = name;
         std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(ScratchDir(), ec);
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchDir(), ignored);
         });
         std::filesystem::path copy = ScratchDir() / "content";
         std::filesystem::copy(UV_SOURCE_DIR "/content", copy, std::filesystem::copy_options::recursive);
