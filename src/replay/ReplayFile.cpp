@@ -42,9 +42,12 @@ std::vector<std::string_view> Words(std::string_view line)
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
+        // A stray carriage return or tab parts words like a space: kept inside a word, it would be
+        // written back and lose its last one to the line end on the next read.
+        auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\t'; };
+        while (i < line.size() && blank(line[i])) ++i;
         size_t j = i;
-        while (j < line.size() && line[j] != ' ') ++j;
+        while (j < line.size() && !blank(line[j])) ++j;
         if (j > i) out.push_back(line.substr(i, j - i));
         i = j;
     }
@@ -274,7 +277,7 @@ bool Parse(const std::string& text, Replay& out, std::string& error)
         }
         if (w[0] == "end" || w[0] == "crash") {
             long frames = 0;
-            if (w.size() != 2 || !Number(w[1], frames) || frames < lastFrame - 1)
+            if (w.size() != 2 || !Number(w[1], frames) || frames < 0 || frames < lastFrame - 1)
                 return fail("the " + std::string(w[0]) + " line needs a number of frames, at least the last entry's");
             out.frames = frames;
             out.crashed = w[0] == "crash";

@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"broken/absent", "broken/absent.json", "/", "missing"},
         BrokenCase{"broken/not_json", "broken/not_json.json", "/", "not JSON"},
+        BrokenCase{"broken/number_too_large", "broken/number_too_large.json", "/", "not JSON"},
         BrokenCase{"broken/wrong_shape", "broken/wrong_shape.json", "/components", "expected a list"},
         BrokenCase{"broken/unknown_component", "broken/unknown_component.json", "/components/0/type",
                    "unknown component 'Teleporter'"},

@@ -101,12 +101,27 @@ TEST(ReplayFile, DamagedFilesAreRefusedNamingTheLine)
                           Case{head + "3 p 9 0 00000000 00000000 0\n", "pointer input"},
                           Case{head + "5 f\n3 f\n", "line 8: frame 3 comes after frame 5"},
                           Case{head + "3 z\n", "unknown entry 'z'"},
-                          Case{head + "end 4\n5 f\n", "nothing may follow"}}) {
+                          Case{head + "end 4\n5 f\n", "nothing may follow"},
+                          // -1 is how a recording without an end is held: no file may say it.
+                          Case{head + "crash -1\n", "needs a number of frames"},
+                          Case{head + "end -1\n5 f\n", "needs a number of frames"}}) {
         Replay r;
         std::string error;
         EXPECT_FALSE(replayfile::Parse(c.text, r, error)) << c.says;
         EXPECT_NE(error.find(c.says), std::string::npos) << "'" << error << "' should say '" << c.says << "'";
     }
+}
+
+TEST(ReplayFile, StrayCarriageReturnsPartWordsSoTheHeaderReadsTheSameWrittenBack)
+{
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(replayfile::Parse("undervein-replay 1\r\nversion v1\r\r\nscene\tBiome_1\r\nrun\r\n", r, error)) << error;
+    EXPECT_EQ(r.header.version, "v1");
+    EXPECT_EQ(r.header.scene, "Biome_1");
+    Replay again;
+    ASSERT_TRUE(replayfile::Parse(replayfile::HeaderText(r.header), again, error)) << error;
+    EXPECT_EQ(again.header.version, "v1");
 }
 
 TEST(ReplayFile, ContentHashFollowsEveryEdit)

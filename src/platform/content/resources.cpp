@@ -255,6 +255,9 @@ Json LoadJson(const std::string& path)
         return Json::parse(*text);
     } catch (const Json::parse_error& e) {
         throw ContentError(file, "", "not JSON (" + std::string(e.what()) + ")");
+    } catch (const Json::exception& e) {
+        // A number too large for a double (1e400) is an out_of_range, not a parse_error.
+        throw ContentError(file, "", "not JSON (" + std::string(e.what()) + ")");
     }
 }
 

@@ -59,5 +59,7 @@ void DrawTilemap(SDL_Renderer* renderer, const View& view, const Tilemap& map, c
 
 /// Index of a renderer's layer; an unknown name warns once per world and uses "Default".
 int LayerIndexFor(RenderState& state, const std::string& layer);
+/// Reads a sorting layers file's JSON (see SortingLayers); throws ContentError naming `file`.
+std::vector<std::string> ParseSortingLayers(const Json& j, const std::string& file);
 
 }  // namespace uv::render

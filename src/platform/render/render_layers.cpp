@@ -17,32 +17,7 @@ namespace {
 constexpr const char* kLayersPath = "render/sorting_layers";
 constexpr const char* kLayersFile = "render/sorting_layers.json";
 
-std::vector<std::string> ReadLayers()
-{
-    Json j = resources::LoadJson(kLayersPath);
-    if (!j.is_object()) throw ContentError(kLayersFile, "", "expected an object, found " + JsonKind(j));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "layers")
-            throw ContentError(kLayersFile, "/" + it.key(), "unknown field '" + it.key() + "'");
-    }
-    auto list = j.find("layers");
-    if (list == j.end() || !list->is_array() || list->empty())
-        throw ContentError(kLayersFile, "/layers", "expected a list of layer names, back to front");
-    std::vector<std::string> layers;
-    std::set<std::string> seen;
-    for (size_t i = 0; i < list->size(); ++i) {
-        const Json& name = (*list)[i];
-        const std::string where = "/layers/" + std::to_string(i);
-        if (!name.is_string() || name.get<std::string>().empty())
-            throw ContentError(kLayersFile, where, "expected a layer name, found " + JsonKind(name));
-        if (!seen.insert(name.get<std::string>()).second)
-            throw ContentError(kLayersFile, where, "layer '" + name.get<std::string>() + "' is listed twice");
-        layers.push_back(name.get<std::string>());
-    }
-    if (seen.count("Default") == 0)
-        throw ContentError(kLayersFile, "/layers", "the layer 'Default' is missing");
-    return layers;
-}
+std::vector<std::string> ReadLayers() { return ParseSortingLayers(resources::LoadJson(kLayersPath), kLayersFile); }
 
 std::map<std::string, std::vector<std::string>>& LayerCache()
 {
@@ -50,6 +25,32 @@ std::map<std::string, std::vector<std::string>>& LayerCache()
     return cache;
 }
 }  // namespace
+
+std::vector<std::string> ParseSortingLayers(const Json& j, const std::string& file)
+{
+    if (!j.is_object()) throw ContentError(file, "", "expected an object, found " + JsonKind(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "layers")
+            throw ContentError(file, "/" + it.key(), "unknown field '" + it.key() + "'");
+    }
+    auto list = j.find("layers");
+    if (list == j.end() || !list->is_array() || list->empty())
+        throw ContentError(file, "/layers", "expected a list of layer names, back to front");
+    std::vector<std::string> layers;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& name = (*list)[i];
+        const std::string where = "/layers/" + std::to_string(i);
+        if (!name.is_string() || name.get<std::string>().empty())
+            throw ContentError(file, where, "expected a layer name, found " + JsonKind(name));
+        if (!seen.insert(name.get<std::string>()).second)
+            throw ContentError(file, where, "layer '" + name.get<std::string>() + "' is listed twice");
+        layers.push_back(name.get<std::string>());
+    }
+    if (seen.count("Default") == 0)
+        throw ContentError(file, "/layers", "the layer 'Default' is missing");
+    return layers;
+}
 
 const std::vector<std::string>& SortingLayers()
 {
