@@ -12,6 +12,7 @@
 
 #include "platform/content/packaged.h"
 #include "platform/content/resources.h"
+#include "biome_world.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -23,13 +24,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 std::unique_ptr<uv::World> LoadBiome(bool wakeEverything)
 {
-    uv::packaged::SetRoot(UV_SOURCE_DIR "/content");
-    uv::resources::Clear();
-    uv::Random::Seed(7);
-    auto world = std::make_unique<uv::World>();
-    const uv::SceneId scene = world->CreateScene("Biome_1", 8);
-    world->SetActiveScene(scene);
-    uv::BuildScene(*world, "Biome_1", scene);
+    auto world = NewBiomeWorld();
     for (int i = 0; i < 5; ++i) world->Step(kFrame);
     if (wakeEverything) {
         for (ActiveAndDeactiveObjects* area : world->FindAll<ActiveAndDeactiveObjects>(true)) {

@@ -17,6 +17,7 @@
 
 #include "platform/content/packaged.h"
 #include "platform/content/resources.h"
+#include "biome_world.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -35,13 +36,7 @@ std::filesystem::path RecordingPath()
 
 std::unique_ptr<uv::World> LoadBiome()
 {
-    uv::packaged::SetRoot(UV_SOURCE_DIR "/content");
-    uv::resources::Clear();
-    uv::Random::Seed(7);
-    auto world = std::make_unique<uv::World>();
-    const uv::SceneId scene = world->CreateScene("Biome_1", 8);
-    world->SetActiveScene(scene);
-    uv::BuildScene(*world, "Biome_1", scene);
+    auto world = NewBiomeWorld();
     uv::input::InjectGamepadAdded(*world, kPad);
     for (int i = 0; i < 5; ++i) world->Step(kFrame);
     return world;
