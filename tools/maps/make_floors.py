@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the floors of the first biome as Tiled maps (Python 3 standard library only).
+"""Writes the floors of a biome as Tiled maps (Python 3 standard library only).
 
-    python3 tools/maps/make_floors.py [--out DIR]
+    python3 tools/maps/make_floors.py [--biome N] [--out DIR]
 
-Every floor is laid out from its own fixed seed, so the output is the same on every machine; edit
-the table FLOORS to change a floor, or open the written .tmj in Tiled and stop regenerating it.
+Biome 1 (the default) writes content/maps/biome1, biome 2 content/maps/biome2 (make_biome2_floors.py
+runs this script for it). Every floor is laid out from its own fixed seed, so the output is the same
+on every machine; edit the tables FLOORS (biome 1) and FLOORS2 (biome 2) to change a floor, the
+table BIOMES to change a biome's layout rules, or open the written .tmj in Tiled and stop
+regenerating it.
 A floor is a walled cave of W x H tiles (16 pixels each) with pillars, hole pits and ore rocks; its
 object layers say where things go (the TiledMap component spawns each object's "template"):
   Markers      the spawn point, the floor's own area (current floor), the deepest-floor marker,
@@ -27,8 +30,9 @@ import tiled
 
 W, H = 34, 22
 TILE = tiled.TILE
-# Tile ids of sprites/tiles.png (first gid 1): floor, floor with cracks, floor with pebbles, wall,
-# wall top, hole, hole edge, marked floor.
+# Tile ids of the biome's tile sheet (sprites/tiles.png, tiles2.png; first gid 1): floor, floor
+# with cracks, floor with pebbles, wall, wall top, hole (water in the second biome), hole edge,
+# marked floor.
 FLOOR, CRACKS, PEBBLES, WALL, WALL_TOP, HOLE, HOLE_EDGE, MARKED = range(1, 9)
 
 # Templates the object layers name; one place to change when a template moves.
@@ -43,6 +47,8 @@ class ByTier:
 
 
 ORES_BY_TIER = {1: "Lowrone", 2: "Sillium", 3: "Break"}
+# The second biome's deepest rocks are prismite, which only the best pickaxe mines.
+ORES_BY_TIER_2 = {1: "Lowrone", 2: "Sillium", 3: "Prismite"}
 TEMPLATES = {
     "rock_small": ByTier("templates/world/rocks/Small{ore}Rock", ORES_BY_TIER),
     "rock_big": ByTier("templates/world/rocks/Big{ore}Rock", ORES_BY_TIER),
@@ -72,8 +78,45 @@ FLOORS = [
     dict(name="Floor08", seed=808, tier=3, rocks=14, ladder=6, enemies=["EggSac", "Slug", "Chaser", "Exploder", "Turret"], pillars=8, pits=3, chest=True, spawners=2, traps=1, relic=False, last_floor=None),
 ]
 
+# The second biome, the Crystal Depths: floors 9 to 16 of the mine (its forced floors' markers carry
+# those numbers, which the base's floor buttons of the second biome compare with). Deeper rock from
+# the start (tier 2, then prismite), the two kinds of the depths (Shardling, Prism) among the
+# old ones, more spawners and traps.
+FLOORS2 = [
+    dict(name="Floor01", seed=1101, tier=2, rocks=11, ladder=4, enemies=["Shardling", "Shardling", "Chaser"], pillars=3, pits=3, chest=True, spawners=0, traps=0, relic=False, last_floor=9),
+    dict(name="Floor02", seed=1202, tier=2, rocks=12, ladder=4, enemies=["Prism", "Shardling", "Patroller"], pillars=3, pits=4, chest=False, spawners=1, traps=0, relic=False, last_floor=None),
+    dict(name="Floor03", seed=1303, tier=2, rocks=12, ladder=5, enemies=["Prism", "Exploder", "Shardling", "Slug"], pillars=4, pits=4, chest=True, spawners=1, traps=1, relic=False, last_floor=None),
+    dict(name="Floor04", seed=1404, tier=3, rocks=13, ladder=5, enemies=["Prism", "Prism", "Shardling", "Turret"], pillars=3, pits=5, chest=False, spawners=1, traps=1, relic=True, last_floor=None),
+    dict(name="Floor05", seed=1505, tier=3, rocks=13, ladder=5, enemies=["EggSac", "Shardling", "Prism", "Exploder"], pillars=4, pits=4, chest=True, spawners=1, traps=1, relic=False, last_floor=13),
+    dict(name="Floor06", seed=1606, tier=3, rocks=14, ladder=5, enemies=["Shardling", "Shardling", "Prism", "Slug", "Patroller"], pillars=3, pits=5, chest=False, spawners=2, traps=1, relic=False, last_floor=None),
+    dict(name="Floor07", seed=1707, tier=3, rocks=14, ladder=6, enemies=["Prism", "Prism", "EggSac", "Shardling", "Exploder"], pillars=4, pits=5, chest=True, spawners=2, traps=1, relic=True, last_floor=None),
+    dict(name="Floor08", seed=1808, tier=3, rocks=15, ladder=6, enemies=["Shardling", "Shardling", "Prism", "Prism", "EggSac", "Turret"], pillars=3, pits=6, chest=True, spawners=2, traps=2, relic=False, last_floor=None),
+]
 
-def carve(plan):
+
+class Biome:
+    """A biome's floors and layout rules: how many bites of rock cut into the cave's outline and how
+    long and deep they are, the sizes of pillars and pits (w and h ranges, both ends included), the
+    ore of each rock tier and the tile sheet."""
+
+    def __init__(self, folder, floors, tileset, ores, bites, bite_length, bite_depth, pillar_w, pillar_h,
+                 pit_w, pit_h):
+        self.folder, self.floors, self.tileset, self.ores = folder, floors, tileset, ores
+        self.bites, self.bite_length, self.bite_depth = bites, bite_length, bite_depth
+        self.pillar_w, self.pillar_h, self.pit_w, self.pit_h = pillar_w, pillar_h, pit_w, pit_h
+
+
+BIOMES = {
+    # Narrow caves: many bites into the outline, pillars everywhere, a few small pits.
+    1: Biome("biome1", FLOORS, "tiles.png", ORES_BY_TIER, bites=10, bite_length=(3, 7), bite_depth=(1, 3),
+             pillar_w=(2, 4), pillar_h=(2, 3), pit_w=(2, 3), pit_h=(2, 3)),
+    # Wide caverns: few shallow bites and few pillars, but many broad pools of water.
+    2: Biome("biome2", FLOORS2, "tiles2.png", ORES_BY_TIER_2, bites=5, bite_length=(3, 6), bite_depth=(1, 2),
+             pillar_w=(2, 3), pillar_h=(2, 2), pit_w=(2, 4), pit_h=(2, 3)),
+}
+
+
+def carve(plan, biome=BIOMES[1]):
     rnd = random.Random(plan["seed"])
     grid = [[FLOOR for _ in range(W)] for _ in range(H)]
     for y in range(H):
@@ -108,9 +151,9 @@ def carve(plan):
         return False
 
     # The cave's outline: bites of rock into the room from every side.
-    for _ in range(10):
+    for _ in range(biome.bites):
         side = rnd.randrange(4)
-        length, depth = rnd.randint(3, 7), rnd.randint(1, 3)
+        length, depth = rnd.randint(*biome.bite_length), rnd.randint(*biome.bite_depth)
         if side in (0, 1):
             x0 = rnd.randint(1, W - 1 - length)
             y0 = 1 if side == 0 else H - 1 - depth
@@ -128,9 +171,9 @@ def carve(plan):
             for x, y, v in old:
                 grid[y][x] = v
     for _ in range(plan["pillars"]):
-        place_block(WALL, rnd.randint(2, 4), rnd.randint(2, 3))
+        place_block(WALL, rnd.randint(*biome.pillar_w), rnd.randint(*biome.pillar_h))
     for _ in range(plan["pits"]):
-        place_block(HOLE, rnd.randint(2, 3), rnd.randint(2, 3))
+        place_block(HOLE, rnd.randint(*biome.pit_w), rnd.randint(*biome.pit_h))
     # The landing: the spawn point's chamber in the corner, left through the airlock door in its
     # top wall (the door's cell stays floor: the door itself blocks it until it opens).
     door = (spawn[0], spawn[1] - 4)
@@ -199,8 +242,10 @@ def centre(cell):
     return cell[0] * TILE + TILE / 2, cell[1] * TILE + TILE / 2
 
 
-def floor_map(index, plan):
-    rnd, grid, spawn, door = carve(plan)
+def floor_map(index, plan, biome=BIOMES[1]):
+    rnd, grid, spawn, door = carve(plan, biome)
+    rock_small = ByTier(TEMPLATES["rock_small"].pattern, biome.ores)
+    rock_big = ByTier(TEMPLATES["rock_big"].pattern, biome.ores)
     objs = Objects()
     taken = set()
     sx, sy = centre(spawn)
@@ -229,7 +274,7 @@ def floor_map(index, plan):
         x, y = centre(c)
         # The ladder always hides under a rock the starting pickaxe breaks: a run never gets stuck
         # on a deep floor for want of a better pickaxe (the other rocks pay for one).
-        objs.add("LadderRocks", f"LadderRock{i + 1}", x, y, template=TEMPLATES["rock_small"].format(tier=1))
+        objs.add("LadderRocks", f"LadderRock{i + 1}", x, y, template=rock_small.format(tier=1))
     # Other rocks: small ones mostly, a big one now and then, a tier lower on deeper floors too.
     cells = free_cells(grid, taken, spawn, 4)
     rnd.shuffle(cells)
@@ -241,9 +286,9 @@ def floor_map(index, plan):
             continue
         taken.add(c)
         tier = plan["tier"] if rnd.random() < 0.75 or plan["tier"] == 1 else plan["tier"] - 1
-        kind = "rock_big" if rnd.random() < 0.2 else "rock_small"
+        kind = rock_big if rnd.random() < 0.2 else rock_small
         x, y = centre(c)
-        objs.add("Rocks", f"Rock{placed + 1}", x, y, template=TEMPLATES[kind].format(tier=tier))
+        objs.add("Rocks", f"Rock{placed + 1}", x, y, template=kind.format(tier=tier))
         placed += 1
     # Enemies: away from the spawn point.
     cells = [c for c in free_cells(grid, taken, spawn, 12)]
@@ -286,7 +331,7 @@ def floor_map(index, plan):
     return grid, objs
 
 
-def write_map(path, grid, objs):
+def write_map(path, grid, objs, tileset="tiles.png"):
     walk = [v if walkable(v) else 0 for row in grid for v in row]
     holes = [v if v == HOLE else 0 for row in grid for v in row]
     walls = [v if v == WALL else 0 for row in grid for v in row]
@@ -305,21 +350,24 @@ def write_map(path, grid, objs):
             layer["properties"] = [{"name": "wrap", "type": "string", "value": TEMPLATES["activation"]}]
         layers.append(layer)
         lid += 1
-    tiled.write_map(path, W, H, layers, lid, objs.next_id)
+    tiled.write_map(path, W, H, layers, lid, objs.next_id, tileset)
 
 
-def main():
+def main(default_biome=1):
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "content", "maps", "biome1"))
-    out = os.path.normpath(parser.parse_args().out)
+    parser.add_argument("--biome", type=int, choices=sorted(BIOMES), default=default_biome)
+    parser.add_argument("--out", help="folder to write the floors to (default: content/maps/biome<N>)")
+    args = parser.parse_args()
+    biome = BIOMES[args.biome]
+    out = os.path.normpath(args.out or os.path.join(here, "..", "..", "content", "maps", biome.folder))
     os.makedirs(out, exist_ok=True)
-    for i, plan in enumerate(FLOORS):
-        grid, objs = floor_map(i, plan)
+    for i, plan in enumerate(biome.floors):
+        grid, objs = floor_map(i, plan, biome)
         if not reachable(grid, (3, H - 4)):
             raise SystemExit(f"{plan['name']}: not every walkable cell is reachable")
         path = os.path.join(out, plan["name"] + ".tmj")
-        write_map(path, grid, objs)
+        write_map(path, grid, objs, biome.tileset)
         print(path)
 
 

@@ -1,5 +1,6 @@
 """What the map scripts share: the Tiled map file (.tmj) the engine reads, with its tile layers,
-object layers and the one tileset of sprites/tiles.png."""
+object layers and the one tileset of the biome (sprites/tiles.png, or the second biome's tiles2.png, laid out
+alike)."""
 import json
 
 TILE = 16
@@ -17,13 +18,14 @@ def object_layer(lid, name, objects):
             "opacity": 1, "visible": True, "objects": objects}
 
 
-def write_map(path, width, height, layers, next_layer_id, next_object_id):
-    """Writes the map as Tiled 1.10 saves it (one space of indent, a final line feed)."""
+def write_map(path, width, height, layers, next_layer_id, next_object_id, tileset="tiles.png"):
+    """Writes the map as Tiled 1.10 saves it (one space of indent, a final line feed); `tileset` is the
+    sheet of content/sprites/ the tile ids count in."""
     m = {"compressionlevel": -1, "width": width, "height": height, "infinite": False, "orientation": "orthogonal",
          "renderorder": "right-down", "tiledversion": "1.10.2", "version": "1.10", "type": "map",
          "tilewidth": TILE, "tileheight": TILE, "nextlayerid": next_layer_id, "nextobjectid": next_object_id,
          "layers": layers,
-         "tilesets": [{"firstgid": 1, "name": "tiles", "image": "../../sprites/tiles.png", "imagewidth": 64,
+         "tilesets": [{"firstgid": 1, "name": "tiles", "image": "../../sprites/" + tileset, "imagewidth": 64,
                        "imageheight": 32, "tilewidth": 16, "tileheight": 16, "tilecount": 8, "columns": 4,
                        "margin": 0, "spacing": 0}]}
     with open(path, "w") as f:

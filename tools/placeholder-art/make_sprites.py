@@ -7,6 +7,9 @@ Every sheet is drawn from code, pixel by pixel, so the output is the same on eve
 Sheets (16 pixels per unit, 16 x 16 cells, counted from the top-left corner):
   tiles.png   64 x 32   row 0: floor, floor with cracks, floor with pebbles, wall
                         row 1: wall top, hole, hole edge (floor above), marked floor
+  tiles2.png  64 x 32   the second biome (the Crystal Depths), the same cells: slate floor, cracked
+                        slate, slate with crystal shards, crystal wall; wall top, dark water,
+                        water's edge, marked floor
   player.png  64 x 96   rows: facing down, facing up, facing right; columns: stand, walk 1..3
                         row 3: stretching (idle), hurt, lying dead, shrunk (falling)
                         row 4 (facing right): arms raised (wind-up), arms forward (swing),
@@ -80,8 +83,12 @@ def noise(x, y, seed):
     return (v ^ (v >> 16)) & 0xFF
 
 
-def floor(img, ox, oy, seed):
-    base, dark, light = (92, 78, 70, 255), (74, 62, 56, 255), (110, 96, 86, 255)
+STONE = ((92, 78, 70, 255), (74, 62, 56, 255), (110, 96, 86, 255))
+SLATE = ((58, 70, 88, 255), (44, 54, 70, 255), (76, 90, 110, 255))
+
+
+def floor(img, ox, oy, seed, palette=STONE):
+    base, dark, light = palette
     for y in range(16):
         for x in range(16):
             n = noise(x, y, seed)
@@ -134,6 +141,51 @@ def tiles():
     for i in range(4, 12):
         img.set(48 + i, 16 + 7, (200, 60, 60, 255))
     img.rect(48 + 4, 16 + 3, 2, 2, (200, 60, 60, 255))
+    return img
+
+
+def tiles2():
+    """The Crystal Depths: blue slate, walls of dark crystal, pools of deep water for holes."""
+    img = Image(64, 32)
+    floor(img, 0, 0, 11, SLATE)
+    floor(img, 16, 0, 12, SLATE)
+    for x, y in ((2, 9), (3, 8), (4, 8), (5, 7), (6, 7), (7, 6), (8, 6), (9, 5), (10, 5), (11, 4), (7, 7), (8, 8)):
+        img.set(16 + x, y, (30, 36, 50, 255))
+    floor(img, 32, 0, 13, SLATE)
+    # Crystal shards in the slate: a light tip over a coloured body.
+    for x, y in ((3, 4), (11, 3), (7, 10), (12, 11), (2, 12)):
+        img.rect(32 + x, y + 1, 2, 2, (96, 200, 214, 255))
+        img.set(32 + x, y, (200, 246, 250, 255))
+    # Wall face: tall facets of crystal over dark rock.
+    rock, facet, light = (26, 30, 48, 255), (52, 96, 132, 255), (110, 180, 210, 255)
+    img.rect(48, 0, 16, 16, rock)
+    for i, (fx, fh) in enumerate(((1, 12), (5, 15), (9, 10), (12, 14))):
+        for y in range(16 - fh, 16):
+            for x in range(fx, fx + 3):
+                if 48 + x < 64:
+                    img.set(48 + x, y, light if x == fx and y < 16 - fh + 3 else facet)
+    # Wall top: rock crust with glints.
+    img.rect(0, 16, 16, 16, (40, 48, 76, 255))
+    img.rect(0, 28, 16, 4, (26, 30, 48, 255))
+    for y in range(16, 28):
+        for x in range(16):
+            if noise(x, y, 14) > 228:
+                img.set(x, y, (120, 200, 226, 255))
+    # Water: deep blue with ripple lines.
+    img.rect(16, 16, 16, 16, (14, 30, 62, 255))
+    for x, y in ((2, 20), (3, 20), (4, 20), (9, 24), (10, 24), (11, 24), (12, 24), (4, 28), (5, 28)):
+        img.set(16 + x, y, (60, 110, 170, 255))
+    for x in range(16):
+        img.set(16 + x, 16, (36, 64, 104, 255))
+    # Water's edge: slate on top, the water below.
+    floor(img, 32, 16, 15, SLATE)
+    img.rect(32, 24, 16, 8, (14, 30, 62, 255))
+    img.rect(32, 22, 16, 2, (36, 64, 104, 255))
+    # Marked floor.
+    floor(img, 48, 16, 16, SLATE)
+    for i in range(4, 12):
+        img.set(48 + i, 16 + 7, (120, 220, 230, 255))
+    img.rect(48 + 4, 16 + 3, 2, 2, (120, 220, 230, 255))
     return img
 
 
@@ -305,4 +357,4 @@ def write_sheets(doc, sheets):
 
 
 if __name__ == "__main__":
-    write_sheets(__doc__, (("tiles.png", tiles), ("player.png", player), ("marker.png", marker)))
+    write_sheets(__doc__, (("tiles.png", tiles), ("tiles2.png", tiles2), ("player.png", player), ("marker.png", marker)))
