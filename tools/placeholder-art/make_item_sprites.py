@@ -13,10 +13,12 @@ output is the same on every machine. Cells are counted from the top-left corner.
       row 2: pickaxe tier 1, pickaxe tier 2, pickaxe tier 3, rusty sword, crystal blade,
              pistol, rifle, pistol bullet
       row 3: rifle bullet, lantern pet (firefly), ultimate: spawn (turret), ultimate: stat change
-             (up arrow), ultimate: invincibility (shield), ultimate: bombs, empty, empty
-  rocks.png   160 x 144
+             (up arrow), ultimate: invincibility (shield), ultimate: bombs, ore Prismite, empty
+  rocks.png   160 x 192
       rows 0-2 (16 x 16 cells): small rock of tier 1, 2, 3; columns: damage stage 0 (intact) to 3
       rows 3-5 (32 x 32 cells, from y = 48): big rock of tier 1, 2, 3; columns: stage 0 to 4
+      y = 144 (16 x 16 cells): small prismite rock (tier 3, the second biome); stages 0 to 3
+      y = 160 (32 x 32 cells): big prismite rock; stages 0 to 4
 """
 import math
 import os
@@ -33,6 +35,7 @@ ORES = (
     ((214, 120, 52, 255), (250, 178, 96, 255), (150, 74, 30, 255)),   # Lowrone: copper orange
     ((70, 170, 220, 255), (160, 230, 255, 255), (36, 100, 160, 255)),  # Sillium: ice blue
     ((178, 56, 140, 255), (240, 120, 200, 255), (104, 28, 84, 255)),   # Break: magenta
+    ((64, 214, 170, 255), (180, 255, 226, 255), (24, 130, 110, 255)),  # Prismite: sea green
 )
 GOLD, GOLD_LIGHT, GOLD_DARK = (236, 190, 52, 255), (255, 236, 140, 255), (170, 118, 24, 255)
 WOOD, WOOD_DARK = (146, 98, 56, 255), (100, 64, 36, 255)
@@ -301,7 +304,8 @@ def items():
          lambda i, x, y: sword(i, x, y, (170, 130, 100, 255), (210, 180, 150, 255)),
          lambda i, x, y: sword(i, x, y, ORES[1][0], ORES[1][1]),
          pistol, rifle, lambda i, x, y: bullet(i, x, y, 6, 2)),
-        (lambda i, x, y: bullet(i, x, y, 10, 4), firefly, turret_icon, arrow_icon, shield_icon, bomb_icon),
+        (lambda i, x, y: bullet(i, x, y, 10, 4), firefly, turret_icon, arrow_icon, shield_icon, bomb_icon,
+         lambda i, x, y: ore(i, x, y, 3)),
     )
     for row, cells in enumerate(rows):
         for col, draw in enumerate(cells):
@@ -315,6 +319,7 @@ ROCKS = (
     ((120, 100, 86, 255), (150, 128, 110, 255), (84, 70, 60, 255)),    # tier 1: brown stone
     ((104, 112, 128, 255), (136, 146, 164, 255), (70, 76, 90, 255)),   # tier 2: slate
     ((70, 60, 84, 255), (100, 88, 118, 255), (44, 36, 54, 255)),       # tier 3: dark basalt
+    ((40, 70, 88, 255), (70, 120, 140, 255), (22, 40, 54, 255)),       # prismite: deep blue crystal rock
 )
 
 
@@ -355,12 +360,16 @@ def rock(img, ox, oy, size, tier, stage, stages):
 
 
 def rocks():
-    img = Image(160, 144)
+    img = Image(160, 192)
     for tier in range(3):
         for stage in range(4):
             rock(img, stage * 16, tier * 16, 16, tier, stage, 3)
         for stage in range(5):
             rock(img, stage * 32, 48 + tier * 32, 32, tier, stage, 4)
+    for stage in range(4):
+        rock(img, stage * 16, 144, 16, 3, stage, 3)
+    for stage in range(5):
+        rock(img, stage * 32, 160, 32, 3, stage, 4)
     return img
 
 
