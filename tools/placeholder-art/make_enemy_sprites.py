@@ -6,12 +6,15 @@
 Drawn from code, pixel by pixel, with the image helpers of make_sprites.py beside this script, so the
 output is the same on every machine. 16 x 16 cells, counted from the top-left corner; 16 pixels per
 unit. Every kind has its own outline and colour, so that it reads at phone size.
-  enemies.png   128 x 128
+  enemies.png   128 x 160
       rows 0-6, one kind each: chaser (red horned beetle), turret (steel-blue tower with a barrel),
              patroller (green shield bearer), trail layer (purple slug), exploder (orange bomb with
              a fuse), spawner (mustard egg sac), blob (small teal drop)
       columns: 0-1 idle, 2-3 walk, 4-5 attack (the exploder: swelling and glowing), 6-7 death
-      row 7: trail puddle, spawn ball (flying, landing), enemy bullet, target marker
+      row 7: trail puddle, spawn ball (flying, landing), enemy bullet, target marker, crystal shard
+             (the prism's bullet)
+      rows 8-9, the second biome's kinds, columns as above: shardling (a pale crystal spider),
+             prism (a violet crystal pillar with a glowing eye)
 """
 import os
 import sys
@@ -235,16 +238,89 @@ def props(img, oy):
             img.set(cx, cy + sy * k, mark)
 
 
+def crystal_shot(img, ox, oy):
+    """The prism's bullet: a bright sea-green splinter."""
+    core, light = (90, 230, 190, 255), (220, 255, 244, 255)
+    for k in range(-3, 4):
+        img.set(ox + 8 + k, oy + 8 - k // 2, core)
+        img.set(ox + 8 + k, oy + 9 - k // 2, core)
+    img.set(ox + 10, oy + 7, light)
+    img.set(ox + 11, oy + 6, light)
+    img.outline(ox, oy, CELL, CELL)
+
+
+def shardling(img, ox, oy, kind, i):
+    """A fast crystal spider: a pale faceted body on eight thin legs."""
+    ice = (176, 214, 236, 255)
+    dead = kind == DEATH
+    bob = i if kind in (IDLE, WALK) else 0
+    lunge = 2 if kind == ATTACK and i == 1 else 0
+    cy = oy + 9 - bob + (3 if dead else 0)
+    cx = ox + 8 + lunge
+    # Legs first, so the body covers their roots; they splay out while walking.
+    for n, (lx, ly) in enumerate(((-6, -2), (-6, 1), (-5, 3), (-4, 4), (6, -2), (6, 1), (5, 3), (4, 4))):
+        spread = 1 if kind == WALK and (n + i) % 2 else 0
+        if dead:
+            ly = 1
+        x = cx + lx + (spread if lx > 0 else -spread)
+        img.set(x, cy + ly, OUTLINE)
+        img.set((x + cx) // 2, cy + ly // 2, OUTLINE)
+    lit_ellipse(img, cx, cy, 4, 3 if not dead else 2, ice)
+    # Crystal spikes on the back.
+    for k, dx in enumerate((-2, 0, 2)):
+        for h in range(2 + (k % 2)):
+            img.set(cx + dx, cy - 3 - h, (120, 200, 240, 255) if h else (236, 250, 255, 255))
+    if dead:
+        img.set(cx - 1, cy, OUTLINE)
+        img.set(cx + 1, cy, OUTLINE)
+    else:
+        red = (230, 40, 80, 255)
+        img.set(cx - 1, cy, red)
+        img.set(cx + 1, cy, red)
+    finish(img, ox, oy, dead)
+
+
+def prism(img, ox, oy, kind, i):
+    """A crystal pillar that shoots splinters: a violet column with a glowing eye."""
+    violet = (132, 84, 200, 255)
+    dead = kind == DEATH
+    img.rect(ox + 4, oy + 12, 8, 3, shade(violet, 0.6))
+    if not dead or i == 0:
+        height = 9 + (1 if kind == IDLE and i else 0) + (1 if kind == ATTACK else 0)
+        top = oy + 12 - height
+        for y in range(top, oy + 12):
+            w = 2 + min(3, (y - top))
+            for x in range(ox + 8 - w, ox + 8 + w):
+                img.set(x, y, shade(violet, 1.35) if x < ox + 8 - w + 2 else violet)
+        glow = (90, 250, 200, 255) if kind == ATTACK else (250, 220, 120, 255)
+        img.rect(ox + 7, top + 4, 2, 2, glow)
+        if kind == ATTACK and i == 1:
+            for x, y in ((3, 2), (12, 2), (2, 7), (13, 7)):
+                img.set(ox + x, oy + y, (200, 255, 236, 255))
+    else:
+        # Shattered: shards lying round the base.
+        for x, y in ((3, 11), (6, 10), (10, 11), (12, 9)):
+            img.rect(ox + x, oy + y, 2, 2, violet)
+    finish(img, ox, oy, dead)
+
+
 KINDS = (chaser, turret, patroller, trail_layer, exploder, spawner, blob)
+# The second biome's kinds, drawn below the props row.
+KINDS_2 = (shardling, prism)
 
 
 def sheet():
-    img = Image(8 * CELL, 8 * CELL)
+    img = Image(8 * CELL, 10 * CELL)
     for row, draw in enumerate(KINDS):
         for kind in (IDLE, WALK, ATTACK, DEATH):
             for i in range(2):
                 draw(img, (kind + i) * CELL, row * CELL, kind, i)
     props(img, 7 * CELL)
+    crystal_shot(img, 5 * CELL, 7 * CELL)
+    for row, draw in enumerate(KINDS_2, start=8):
+        for kind in (IDLE, WALK, ATTACK, DEATH):
+            for i in range(2):
+                draw(img, (kind + i) * CELL, row * CELL, kind, i)
     return img
 
 
