@@ -9,6 +9,7 @@ void ChestController::operations(uv::Operations<ChestController>& ops)
 {
     ops.Add("OpenChest", &ChestController::OpenChest);
     ops.Add("DropLoot", &ChestController::DropLoot);
+    ops.Add("ShowOpened", &ChestController::ShowOpened);
 }
 
 void ChestController::OnEnable()
@@ -28,6 +29,16 @@ void ChestController::DropLoot()
 {
     if (!loot) return;
     Drops::SpawnItems(loot->GetItems(), GetObject().Position(), GetObject().Scene(), true);
+}
+
+void ChestController::ShowOpened()
+{
+    if (isOpen) return;
+    SwitchOffInteraction();
+    isOpen = true;
+    // A secret's hook may run before this chest's own activation has taken its animator.
+    if (!anim) anim = GetComponent<uv::Animator>();
+    if (auto* a = anim.Get()) a->Play("Chest_Empty");
 }
 
 void ChestController::SwitchOffInteraction()

@@ -1,7 +1,8 @@
 #pragma once
 // A chest of the mine. The player opens it through its interactable element (the use button);
 // it opens once, playing "Chest_Open", and that animation calls DropLoot at the moment the lid is
-// up, which spawns a roll of the chest's drop table at the chest.
+// up, which spawns a roll of the chest's drop table at the chest. A chest found open on an earlier
+// visit (a secret's cache) is shown open and empty with ShowOpened.
 #include "platform/animation/animation.h"
 #include "platform/content/registry.h"
 #include "platform/content/resources.h"
@@ -29,6 +30,9 @@ public:
     void OpenChest();
     /// Spawns `loot.GetItems()` at the chest, logging each entry.
     void DropLoot();
+    /// Shows the chest as already opened and emptied, with no loot: the interactable element stops
+    /// reacting and "Chest_Empty" plays. An open chest ignores it.
+    void ShowOpened();
 
 protected:
     void OnEnable() override;

@@ -5,9 +5,10 @@
 
 Drawn from code, pixel by pixel, with the image helpers of make_sprites.py beside this script, so the
 output is the same on every machine. Cells are 16 x 16, counted from the top-left corner.
-  world.png   64 x 32
+  world.png   64 x 48
       row 0: wooden chest: closed, lid lifting, lid up, open and empty
       row 1: golden chest: the same four frames
+      row 2: crystal chest (the second boss's loot): the same four frames
   The lid rises over frames 1 and 2 with a glow from inside; frame 2 is the moment the loot jumps
   out, frame 3 the chest left behind.
 """
@@ -24,6 +25,7 @@ CELL = 16
 CHESTS = (
     ((150, 98, 52, 255), (104, 64, 32, 255), (120, 124, 136, 255), (196, 202, 214, 255), (236, 190, 52, 255)),
     ((222, 170, 48, 255), (160, 112, 24, 255), (120, 60, 150, 255), (190, 130, 230, 255), (250, 246, 220, 255)),
+    ((60, 150, 170, 255), (34, 96, 118, 255), (200, 236, 244, 255), (250, 255, 255, 255), (64, 214, 170, 255)),
 )
 GLOW, GLOW_LIGHT = (255, 214, 110, 255), (255, 246, 200, 255)
 DARK_INSIDE = (46, 28, 20, 255)
@@ -70,8 +72,8 @@ def chest(img, ox, oy, kind, frame):
 
 
 def world():
-    img = Image(64, 32)
-    for kind in range(2):
+    img = Image(64, 48)
+    for kind in range(3):
         for frame in range(4):
             chest(img, frame * CELL, kind * CELL, kind, frame)
     return img
