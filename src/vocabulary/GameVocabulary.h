@@ -8,7 +8,8 @@
 
 #include "platform/content/enum_names.h"
 
-/// Build index of each scene. There is no scene 7.
+/// Build index of each scene. There is no scene 7; 10 to 12 are test and transition scenes opened
+/// by name, never by a scene change.
 enum class ScenesIndex : int32_t {
     GameInit = 0,
     LoadinScene = 1,
@@ -19,10 +20,15 @@ enum class ScenesIndex : int32_t {
     GameTest = 6,
     Biome_1 = 8,
     Biome_Boss_1 = 9,
+    Biome_2 = 13,
+    Biome_Boss_2 = 14,
 };
 
 /// True when `value` names a scene of ScenesIndex.
-constexpr bool IsSceneIndex(int32_t value) { return value >= 0 && value <= 9 && value != 7; }
+constexpr bool IsSceneIndex(int32_t value)
+{
+    return (value >= 0 && value <= 9 && value != 7) || value == 13 || value == 14;
+}
 
 /// The kind of tool in the player's hand.
 enum class AttackType : int32_t { Range = 0, Melee = 1, Pickaxe = 2, none = 3 };
@@ -39,7 +45,7 @@ enum class EnemyBehaviours : int32_t { Idle = 0, Movement = 1, Damage = 2, LoseA
 
 /// Size of an ore rock: small rocks have three health thresholds, big ones four.
 enum class OresSize : int32_t { Small = 0, Big = 1 };
-enum class OreType : int32_t { Lowrone = 0, Sillium = 1, Break = 2 };
+enum class OreType : int32_t { Lowrone = 0, Sillium = 1, Break = 2, Prismite = 3 };
 
 enum class ItemType : int32_t { Ore = 0, Consumable = 1, Weapon = 2, Pickaxe = 3, Collectable = 4, Coin = 5, Ammo = 6, Key = 7 };
 enum class SlotType : int32_t { General = 0, Weapon = 1, Pickaxe = 2, Safe = 3, Drop = 4, SellFull = 5, Storage = 6, Junk = 7 };
@@ -123,7 +129,8 @@ struct EnumNames<ScenesIndex> {
         {"MainMenu", ScenesIndex::MainMenu},        {"MainBase", ScenesIndex::MainBase},
         {"NewOlimpia", ScenesIndex::NewOlimpia},    {"AlfaRoom", ScenesIndex::AlfaRoom},
         {"GameTest", ScenesIndex::GameTest},        {"Biome_1", ScenesIndex::Biome_1},
-        {"Biome_Boss_1", ScenesIndex::Biome_Boss_1}};
+        {"Biome_Boss_1", ScenesIndex::Biome_Boss_1}, {"Biome_2", ScenesIndex::Biome_2},
+        {"Biome_Boss_2", ScenesIndex::Biome_Boss_2}};
 };
 template <>
 struct EnumNames<AttackType> {
@@ -178,7 +185,8 @@ struct EnumNames<OresSize> {
 template <>
 struct EnumNames<OreType> {
     static constexpr EnumName<OreType> kNames[] = {
-        {"Lowrone", OreType::Lowrone}, {"Sillium", OreType::Sillium}, {"Break", OreType::Break}};
+        {"Lowrone", OreType::Lowrone}, {"Sillium", OreType::Sillium}, {"Break", OreType::Break},
+        {"Prismite", OreType::Prismite}};
 };
 template <>
 struct EnumNames<ItemType> {
