@@ -109,21 +109,21 @@ protected:
 
 TEST_F(ShippedMapTest, TheMarkerFollowsThePointerAndTheFocusToUnlockedBiomesOnly)
 {
-    Progress().LastBiome = 1;
+    Progress().LastBiome = 0;
     uv::Object* canvas = OpenSelection();
     ASSERT_NE(canvas, nullptr);
     const uv::Vec2 home = MarkerAt(*canvas);
     ExpectAt(home, Stop(*canvas, 0), "the marker starts at the first biome");
     ASSERT_NE(Stop(*canvas, 1).y, Stop(*canvas, 0).y);
 
-    // The shipped second biome has no floors yet: reached, it still stays locked.
+    // Before the first boss is beaten the second biome is locked.
     PointAt(*canvas, "Biomes/Biome1");
     Seconds(1);
-    ExpectAt(MarkerAt(*canvas), home, "the second biome has no floors: the marker stays");
+    ExpectAt(MarkerAt(*canvas), home, "the second biome is not reached: the marker stays");
 
-    // Once it has floors it opens when shown again, and the pointer takes the marker there.
+    // Reached, it opens when shown again, and the pointer takes the marker there.
+    Progress().LastBiome = 1;
     uv::Object* second = canvas->Find("Biomes/Biome1");
-    second->GetComponent<BiomeSelectionController>()->HasFloors = true;
     second->SetActive(false);
     second->SetActive(true);
     PointAt(*canvas, "Biomes/Biome0");

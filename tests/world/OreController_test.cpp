@@ -222,6 +222,38 @@ TEST_F(OreTest, PickaxeTierDecidesWhetherSwingsAndDashesHurtAndDashesAddTheirExt
     }
 }
 
+TEST_F(OreTest, TheSecondBiomesPrismiteRocksNeedTheSilliumPickaxe)
+{
+    struct Case {
+        const char* rock;
+        const char* pickaxe;
+        bool mines;
+    };
+    const Case cases[] = {
+        {"SmallPrismiteRock", "StonePickaxe", false},
+        {"SmallPrismiteRock", "IronPickaxe", false},
+        {"SmallPrismiteRock", "SilliumPickaxe", true},
+        {"BigPrismiteRock", "IronPickaxe", false},
+        {"BigPrismiteRock", "SilliumPickaxe", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pickaxe) + " on " + c.rock);
+        auto pickaxe = ShippedPickaxe(c.pickaxe);
+        Equip(pickaxe);
+        uv::SpawnOptions options;
+        options.position = kRockAt;
+        OreController* rock = Spawn(std::string("templates/world/rocks/") + c.rock, options)->GetComponent<OreController>();
+        ASSERT_NE(rock, nullptr);
+        EXPECT_EQ(rock->RockStats->OreTier, 3);
+        const int full = rock->ActHealth();
+        Frames(1);
+        Swing();
+        EXPECT_EQ(full - rock->ActHealth(), c.mines ? pickaxe->WeaponDamage : 0);
+        world->Destroy(&rock->GetObject());
+        Frames(1);
+    }
+}
+
 TEST_F(OreTest, BombsHurtAnyTierAndTrailsHurtAtMostEveryHalfSecond)
 {
     Equip(ShippedPickaxe("StonePickaxe"));

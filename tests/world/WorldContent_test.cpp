@@ -92,7 +92,7 @@ TEST_F(WorldContentTest, OreFromARockLandsJustInFrontOfItWithinTheMagnetsReach)
 TEST_F(WorldContentTest, EveryRockTemplateIsAWorkingRockOfItsRecord)
 {
     const std::vector<std::string> rocks = ContentFiles("templates/world/rocks");
-    ASSERT_EQ(rocks.size(), 6u) << "small and big rocks of tiers 1 to 3";
+    ASSERT_EQ(rocks.size(), 8u) << "small and big rocks of tiers 1 to 3, and the second biome's prismite rocks";
     for (const std::string& path : rocks) {
         uv::SpawnOptions options;
         options.position = uv::Vec2{-40, 40};
@@ -116,12 +116,13 @@ TEST_F(WorldContentTest, EveryRockTemplateIsAWorkingRockOfItsRecord)
         EXPECT_EQ(rock->OreSprite.Get(), o->GetComponent<uv::SpriteRenderer>()) << path;
         EXPECT_NE(o->Find("Collision"), nullptr) << path;
 
-        // Its ore is the ore of its tier.
+        // Its ore is an ore of its tier: Lowrone, Sillium, then Break or (in the second biome) Prismite.
         ASSERT_TRUE(r.OreToDrop) << path;
         uv::Object* ore = uv::Spawn(r.OreToDrop, options);
         const auto* oreItem = dynamic_cast<const OreItem*>(ore->GetComponent<ItemObject>()->item.get());
         ASSERT_NE(oreItem, nullptr) << path;
-        EXPECT_EQ(static_cast<int>(oreItem->oreType), r.OreTier - 1) << path;
+        const int oreTier = oreItem->oreType == OreType::Prismite ? 3 : static_cast<int>(oreItem->oreType) + 1;
+        EXPECT_EQ(oreTier, r.OreTier) << path;
         world->Destroy(ore);
         world->Destroy(o);
     }
