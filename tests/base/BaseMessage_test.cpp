@@ -37,7 +37,7 @@ TEST_F(BaseMessageTest, ALineIsShownByItsKeyAndAnUnknownKeyAsWritten)
         const char* argument;
         const char* shown;
     } cases[] = {
-        {"base.boss_beaten", nullptr, "The Lode Warden is beaten. The lift now goes down to the second biome, the Crystal Depths."},
+        {"base.boss_beaten", nullptr, "The Lode Warden is beaten. The lift now reaches the Crystal Depths."},
         {"lift.reach_floor_first", "5", "Reach floor 5 in the mine first"},
         {"no.such.key", nullptr, "no.such.key"},
     };
@@ -59,7 +59,7 @@ TEST_F(BaseMessageTest, TheBaseShowsTheLineTheLastRunLeftForIt)
     base->GetObject().SetActive(true);
     Frames(1);
     EXPECT_TRUE(message->IsShown());
-    EXPECT_EQ(label->text, "The Lode Warden is beaten. The lift now goes down to the second biome, the Crystal Depths.");
+    EXPECT_EQ(label->text, "The Lode Warden is beaten. The lift now reaches the Crystal Depths.");
     EXPECT_EQ(PendingNotice::Take(), "") << "shown once";
 }
 

@@ -123,7 +123,7 @@ TEST_F(ShippedCatalogueTest, RocksHaveDescendingThresholdsEndingAtZeroAndAPickax
         EXPECT_GT(p->WeaponDamage, 0) << p->assetPath;
     }
     auto rocks = All<OresRock>();
-    ASSERT_EQ(rocks.size(), 6u) << "small and big rocks of tiers 1 to 3";
+    ASSERT_EQ(rocks.size(), 8u) << "small and big rocks of tiers 1 to 3, and the second biome's prismite rocks";
     for (const auto& rock : rocks) {
         SCOPED_TRACE(rock->assetPath);
         const size_t n = rock->_size == OresSize::Small ? 3 : 4;
@@ -152,7 +152,7 @@ TEST_F(ShippedCatalogueTest, CoinsOresAndGunsAreReadyToPlay)
 
     std::set<OreType> ores;
     for (const auto& o : All<OreItem>()) ores.insert(o->oreType);
-    EXPECT_EQ(ores, (std::set<OreType>{OreType::Lowrone, OreType::Sillium, OreType::Break}));
+    EXPECT_EQ(ores, (std::set<OreType>{OreType::Lowrone, OreType::Sillium, OreType::Break, OreType::Prismite}));
 
     auto guns = All<RangeWeapon>();
     ASSERT_GE(guns.size(), 2u);
