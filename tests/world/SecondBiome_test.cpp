@@ -16,6 +16,7 @@
 #include "items/OresRock.h"
 #include "platform/content/resources.h"
 #include "progress/LevelsProgressManager.h"
+#include "progress/MineProgressState.h"
 #include "support/world_fixture.h"
 #include "world/BiomeManager.h"
 #include "world/FloorsManager.h"
@@ -61,7 +62,12 @@ TEST_F(SecondBiomeTest, ARunPlaysEveryFloorOnceWithFloor01FirstAndFloor05Fifth)
         SCOPED_TRACE("seed " + std::to_string(seed));
         BiomeManager* biome = Load(seed);
         ASSERT_NE(biome, nullptr);
-        EXPECT_EQ(biome->BiomeScene, static_cast<int32_t>(ScenesIndex::Biome_2)) << "a resumed run reopens this scene";
+        EXPECT_EQ(biome->BiomeScene, static_cast<int32_t>(ScenesIndex::Biome_2));
+        // The snapshot a resumed run reopens: this scene, a number the scene changes accept.
+        ASSERT_NE(MineProgressState::current(), nullptr);
+        EXPECT_EQ(MineProgressState::current()->BiomeScene, ScenesIndex::Biome_2);
+        EXPECT_TRUE(MineProgressState::current()->UseMineProgress);
+        EXPECT_TRUE(IsSceneIndex(static_cast<int32_t>(MineProgressState::current()->BiomeScene)));
         const std::vector<std::string> order = Order(*biome);
         ASSERT_EQ(order.size(), 8u);
         EXPECT_EQ(order[0], "Floor01");
