@@ -91,7 +91,13 @@ void PlayerManager::OpenMenu()
     } else {
         LoadJoystickUI();
         ShowHud(true);
-        PC->ActState(PrevState);
+        // A hit or the pause may have taken the player out of the bag's state meanwhile and
+        // forgotten the state to return to: then back to walking, never to no state at all.
+        if (PrevState != nullptr) {
+            PC->ActState(PrevState);
+        } else {
+            PC->EnterMovementState();
+        }
         PrevState = nullptr;
         isInventory = false;
     }
