@@ -1,0 +1,108 @@
+#include "monkey/Ledger.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+std::string Units(int64_t n, const std::string& item)
+{
+    return std::to_string(n) + " unit" + (n == 1 ? "" : "s") + " of " + item;
+}
+
+bool Charged(const std::vector<int64_t>& charges, int64_t amount)
+{
+    return std::find(charges.begin(), charges.end(), amount) != charges.end();
+}
+
+/// Checks one purse: the change must be what the events explain, or (at the store, with no trade
+/// of items) one of the charges on offer.
+void CheckPurse(const char* name, const std::optional<int64_t>& before, const std::optional<int64_t>& after,
+                int64_t expected, bool traded, const std::vector<int64_t>* charges, std::vector<std::string>& out)
+{
+    if (!before || !after) return;
+    const int64_t change = *after - *before;
+    if (change == expected) return;
+    if (charges != nullptr && !traded && expected == 0 && change < 0 && Charged(*charges, -change)) return;
+    out.push_back(std::string(name) + " changed by " + std::to_string(change) + " where the game's events explain " +
+                  std::to_string(expected));
+}
+}  // namespace
+
+void Ledger::Rebase(const Holdings& now)
+{
+    last_ = now;
+    based_ = true;
+}
+
+std::vector<std::string> Ledger::Check(const Holdings& now, const LedgerNotes& notes)
+{
+    std::vector<std::string> breaches;
+    if (!based_) {
+        Rebase(now);
+        return breaches;
+    }
+    const Holdings& before = last_;
+    std::set<std::string> names;
+    for (const auto& [name, count] : before.items) names.insert(name);
+    for (const auto& [name, count] : now.items) names.insert(name);
+    for (const auto& [name, count] : notes.looted) names.insert(name);
+
+    int64_t before_general = 0;
+    int64_t now_general = 0;
+    for (const auto& [name, count] : before.items) before_general += count.general;
+    for (const auto& [name, count] : now.items) now_general += count.general;
+    const bool generalWiped = before_general > 0 && now_general == 0;
+
+    int64_t gold = notes.goldLooted;
+    int64_t galactic = notes.galacticLooted;
+    bool traded = false;
+    for (const std::string& name : names) {
+        const auto b = before.items.find(name);
+        const auto a = now.items.find(name);
+        const ItemCount was = b != before.items.end() ? b->second : ItemCount{};
+        const ItemCount is = a != now.items.end() ? a->second : ItemCount{};
+        const auto l = notes.looted.find(name);
+        const int64_t looted = l != notes.looted.end() ? l->second : 0;
+        const int64_t change = is.Total() - was.Total();
+        if (change > looted) {
+            const int64_t extra = change - looted;
+            std::optional<int64_t> cost;
+            if (notes.store && notes.store->price) cost = notes.store->price(name, extra, false);
+            if (!cost) {
+                breaches.push_back(Units(extra, name) + " appeared without a pick-up or a purchase");
+                continue;
+            }
+            traded = true;
+            (notes.store->buyPaid ? galactic : gold) -= *cost;
+        } else if (change < 0) {
+            int64_t lost = -change;
+            // Left on the ground of a scene that is gone.
+            if (notes.sceneLeft) lost -= std::min(lost, std::max<int64_t>(0, was.ground - is.ground));
+            // Thrown away from the junk slot.
+            lost -= std::min(lost, std::max<int64_t>(0, was.junk - is.junk));
+            // The general slots emptied: a death's losses, or leaving for the menu.
+            if (generalWiped) lost -= std::min(lost, was.general);
+            // One unit used.
+            if (was.consumable && lost == 1) lost = 0;
+            if (lost == 0) continue;
+            std::optional<int64_t> paid;
+            if (notes.store && notes.store->price) paid = notes.store->price(name, lost, true);
+            if (!paid) {
+                breaches.push_back(Units(lost, name) + " vanished without a sale, a use or a loss the game makes");
+                continue;
+            }
+            traded = true;
+            gold += *paid;
+        }
+    }
+    const bool atStore = notes.store.has_value();
+    CheckPurse("gold", before.gold, now.gold, gold, traded, atStore ? &notes.store->goldCharges : nullptr, breaches);
+    CheckPurse("galactic coins", before.galactic, now.galactic, galactic, traded,
+               atStore ? &notes.store->galacticCharges : nullptr, breaches);
+    // Coins are carried over while no player is in the scene (a scene change between two players).
+    Holdings next = now;
+    if (!next.gold) next.gold = before.gold;
+    if (!next.galactic) next.galactic = before.galactic;
+    last_ = std::move(next);
+    return breaches;
+}
