@@ -17,12 +17,16 @@ bool Charged(const std::vector<int64_t>& charges, int64_t amount)
 /// Checks one purse: the change must be what the events explain, or (at the store, with no trade
 /// of items) one of the charges on offer.
 void CheckPurse(const char* name, const std::optional<int64_t>& before, const std::optional<int64_t>& after,
-                int64_t expected, bool traded, const std::vector<int64_t>* charges, std::vector<std::string>& out)
+                int64_t expected, bool traded, const std::vector<int64_t>* charges, std::vector<std::string>& out,
+                long& charged)
 {
     if (!before || !after) return;
     const int64_t change = *after - *before;
     if (change == expected) return;
-    if (charges != nullptr && !traded && expected == 0 && change < 0 && Charged(*charges, -change)) return;
+    if (charges != nullptr && !traded && expected == 0 && change < 0 && Charged(*charges, -change)) {
+        ++charged;
+        return;
+    }
     out.push_back(std::string(name) + " changed by " + std::to_string(change) + " where the game's events explain " +
                   std::to_string(expected));
 }
@@ -64,6 +68,8 @@ std::vector<std::string> Ledger::Check(const Holdings& now, const LedgerNotes& n
         const auto l = notes.looted.find(name);
         const int64_t looted = l != notes.looted.end() ? l->second : 0;
         const int64_t change = is.Total() - was.Total();
+        if (change == 0 && (is.bag != was.bag || is.storage != was.storage || is.junk != was.junk)) ++tally_.moves;
+        if (change > 0 && change <= looted) ++tally_.pickups;
         if (change > looted) {
             const int64_t extra = change - looted;
             std::optional<int64_t> cost;
@@ -73,17 +79,24 @@ std::vector<std::string> Ledger::Check(const Holdings& now, const LedgerNotes& n
                 continue;
             }
             traded = true;
+            ++tally_.purchases;
             (notes.store->buyPaid ? galactic : gold) -= *cost;
         } else if (change < 0) {
             int64_t lost = -change;
+            // Explains up to `most` of what is lost by `rule`.
+            const auto explain = [&lost](int64_t most, long& rule) {
+                const int64_t part = std::min(lost, std::max<int64_t>(0, most));
+                if (part > 0) ++rule;
+                lost -= part;
+            };
             // Left on the ground of a scene that is gone.
-            if (notes.sceneLeft) lost -= std::min(lost, std::max<int64_t>(0, was.ground - is.ground));
+            if (notes.sceneLeft) explain(was.ground - is.ground, tally_.leftBehind);
             // Thrown away from the junk slot.
-            lost -= std::min(lost, std::max<int64_t>(0, was.junk - is.junk));
+            explain(was.junk - is.junk, tally_.junked);
             // The general slots emptied: a death's losses, or leaving for the menu.
-            if (generalWiped) lost -= std::min(lost, was.general);
+            if (generalWiped) explain(was.general, tally_.wipes);
             // One unit used.
-            if (was.consumable && lost == 1) lost = 0;
+            if (was.consumable && lost == 1) explain(1, tally_.uses);
             if (lost == 0) continue;
             std::optional<int64_t> paid;
             if (notes.store && notes.store->price) paid = notes.store->price(name, lost, true);
@@ -92,13 +105,16 @@ std::vector<std::string> Ledger::Check(const Holdings& now, const LedgerNotes& n
                 continue;
             }
             traded = true;
+            ++tally_.sales;
             gold += *paid;
         }
     }
     const bool atStore = notes.store.has_value();
-    CheckPurse("gold", before.gold, now.gold, gold, traded, atStore ? &notes.store->goldCharges : nullptr, breaches);
+    if (notes.goldLooted != 0 || notes.galacticLooted != 0) ++tally_.coinPickups;
+    CheckPurse("gold", before.gold, now.gold, gold, traded, atStore ? &notes.store->goldCharges : nullptr, breaches,
+               tally_.charges);
     CheckPurse("galactic coins", before.galactic, now.galactic, galactic, traded,
-               atStore ? &notes.store->galacticCharges : nullptr, breaches);
+               atStore ? &notes.store->galacticCharges : nullptr, breaches, tally_.charges);
     // Coins are carried over while no player is in the scene (a scene change between two players).
     Holdings next = now;
     if (!next.gold) next.gold = before.gold;

@@ -54,6 +54,20 @@ struct LedgerNotes {
     std::optional<Store> store;
 };
 
+/// How many changes each rule explained so far (a change of one item record in one look).
+struct LedgerTally {
+    long pickups = 0;
+    long coinPickups = 0;
+    long purchases = 0;
+    long sales = 0;
+    long charges = 0;
+    long uses = 0;
+    long wipes = 0;
+    long junked = 0;
+    long leftBehind = 0;
+    long moves = 0;
+};
+
 class Ledger {
 public:
     /// The first look, or a fresh start (a save loaded, a new game): no comparison.
@@ -62,8 +76,10 @@ public:
     /// Compares `now` with the last look under `notes`; one line per breach. `now` becomes the last look.
     std::vector<std::string> Check(const Holdings& now, const LedgerNotes& notes);
     const Holdings& Last() const { return last_; }
+    const LedgerTally& Tally() const { return tally_; }
 
 private:
+    LedgerTally tally_;
     Holdings last_;
     bool based_ = false;
 };

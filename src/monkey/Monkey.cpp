@@ -162,9 +162,15 @@ void Monkey::Finish()
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", t.unscaledTime);
     const auto& samples = memory_.Samples();
+    const LedgerTally& l = ledger_.Tally();
+    const std::string ledger = "ledger " + std::to_string(l.pickups) + " pick-ups, " + std::to_string(l.coinPickups) +
+                               " coin pick-ups, " + std::to_string(l.sales) + " sales, " + std::to_string(l.purchases) +
+                               " purchases, " + std::to_string(l.charges) + " charges, " + std::to_string(l.uses) +
+                               " uses, " + std::to_string(l.moves) + " moves, " + std::to_string(l.junked) + " junked, " +
+                               std::to_string(l.wipes) + " wipes, " + std::to_string(l.leftBehind) + " left behind";
     Say("monkey: seed " + std::to_string(seed_) + ", " + std::to_string(t.frameCount) + " frames, " + seconds +
         " s simulated, scenes " + Reach::List(reach_.Scenes()) + ", screens " + Reach::List(reach_.Screens()) +
-        ", player states " + Reach::List(reach_.States()) + ", memory " + MemoryWatch::Mib(firstResident_) + " after the first minute, " +
+        ", player states " + Reach::List(reach_.States()) + ", " + ledger + ", memory " + MemoryWatch::Mib(firstResident_) + " after the first minute, " +
         MemoryWatch::Mib(MemoryWatch::Resident()) + " at the end (peak " + MemoryWatch::Mib(MemoryWatch::PeakResident()) + ", " +
         std::to_string(samples.size()) + " samples in the second half), breaches " + std::to_string(breaches_.size()));
 }
