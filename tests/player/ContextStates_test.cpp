@@ -179,6 +179,35 @@ TEST_F(ContextStatesTest, ClosingTheBagAfterAHitAndAPauseReturnsToWalkingNotToNo
     EXPECT_FALSE(pm->isInventory);
 }
 
+TEST_F(ContextStatesTest, ClosingTheBagAfterAHitKeepsTheWalkingStateTheMiningMadeSince)
+{
+    // Mining ends in a walking state of the mining's own; the bag opened then remembers it. A hit
+    // puts the player back to walking behind the bag, more mining replaces that walking state
+    // with a new one, and the bag's key must not return to the one that is gone.
+    InventoryManager::current()->AddPickaxe({uv::resources::Load<Pickaxe>("data/items/pickaxes/StonePickaxe")});
+    pc->UpdatePickaxe();
+    pc->EnterMovementState();
+    const auto mine = [&] {
+        uv::input::InjectKey(*world, Key::J, true);
+        Seconds(0.3f);
+        uv::input::InjectKey(*world, Key::J, false);
+        Frames(2);
+    };
+    mine();
+    ASSERT_EQ(pc->CurrentStateName(), "releasedMovement");
+    Press(Key::P);
+    ASSERT_EQ(pc->ActState(), pc->_inventoryState.get());
+    pm->ApplyDamage(1);
+    Seconds(pm->InvencibilityTime + 0.1f);
+    ASSERT_EQ(pc->ActState(), Movement());
+    mine();
+    ASSERT_EQ(pc->CurrentStateName(), "releasedMovement");
+    IPlayerState* walking = pc->ActState();
+    Press(Key::P);
+    EXPECT_EQ(pc->ActState(), walking);
+    EXPECT_FALSE(pm->isInventory);
+}
+
 TEST_F(ContextStatesTest, InBaseTakesOnlyItsInputsAndGivesThemBackOnExit)
 {
     // A weapon, a pickaxe and stamina to spare: in a mine K, J and L would all change the state.
