@@ -13,6 +13,13 @@ constexpr double kSampleEvery = 60;
 /// Frames a new player is given to pick its first state.
 constexpr long kSettleFrames = 2;
 
+/// ": from A to B MiB" over the samples, "" without any.
+std::string SecondHalf(const std::vector<int64_t>& samples)
+{
+    if (samples.empty()) return "";
+    return ": from " + MemoryWatch::Mib(samples.front()) + " to " + MemoryWatch::Mib(samples.back());
+}
+
 void Say(const std::string& line)
 {
     std::printf("%s\n", line.c_str());
@@ -172,5 +179,6 @@ void Monkey::Finish()
         " s simulated, scenes " + Reach::List(reach_.Scenes()) + ", screens " + Reach::List(reach_.Screens()) +
         ", player states " + Reach::List(reach_.States()) + ", " + ledger + ", memory " + MemoryWatch::Mib(firstResident_) + " after the first minute, " +
         MemoryWatch::Mib(MemoryWatch::Resident()) + " at the end (peak " + MemoryWatch::Mib(MemoryWatch::PeakResident()) + ", " +
-        std::to_string(samples.size()) + " samples in the second half), breaches " + std::to_string(breaches_.size()));
+        std::to_string(samples.size()) + " samples in the second half" + SecondHalf(samples) + "), breaches " +
+        std::to_string(breaches_.size()));
 }
