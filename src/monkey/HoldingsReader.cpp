@@ -43,8 +43,10 @@ Holdings HoldingsReader::Read(uv::World& world)
     if (PlayerStorageManager* storage = PlayerStorageManager::current()) {
         for (const auto& e : storage->PlayerStorageInventory) Count(e, &ItemCount::storage, h, false);
     }
-    for (StorageController* screen : world.FindAll<StorageController>(false)) {
-        if (Shown(*screen)) Count(screen->Junk(), &ItemCount::junk, h, false);
+    // The junk slot keeps what was put there while the screen is closed, until the bin empties it
+    // or the base is left.
+    for (StorageController* screen : world.FindAll<StorageController>(true)) {
+        if (!screen->GetObject().IsDestroying()) Count(screen->Junk(), &ItemCount::junk, h, false);
     }
     for (ItemObject* dropped : world.FindAll<ItemObject>(false)) {
         if (!dropped->wasDrop || dropped->Picked() || !dropped->item || dropped->GetObject().IsDestroying()) continue;

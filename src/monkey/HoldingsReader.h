@@ -16,8 +16,7 @@ class Item;
 
 class HoldingsReader {
 public:
-    /// The bag and the storage (the game's lasting holders), the junk slot of an open storage
-    /// screen, what the player put on the ground, and the coins of the player in the scene.
+    /// The bag and the storage (the game's lasting holders), the storage screen's junk slot, what the player put on the ground, and the coins of the player in the scene.
     Holdings Read(uv::World& world);
     /// The store's prices and charges while its screen is open; none otherwise.
     std::optional<LedgerNotes::Store> OpenStore(uv::World& world);

@@ -9,6 +9,16 @@ std::string Units(int64_t n, const std::string& item)
     return std::to_string(n) + " unit" + (n == 1 ? "" : "s") + " of " + item;
 }
 
+/// Where the units lay in the two looks: "(bag 2 -> 3, storage 0 -> 0, ...)".
+std::string Where(const ItemCount& was, const ItemCount& is)
+{
+    const auto part = [](const char* name, int64_t a, int64_t b) {
+        return std::string(name) + " " + std::to_string(a) + " -> " + std::to_string(b);
+    };
+    return " (" + part("bag", was.bag, is.bag) + ", " + part("storage", was.storage, is.storage) + ", " +
+           part("junk", was.junk, is.junk) + ", " + part("ground", was.ground, is.ground) + ")";
+}
+
 bool Charged(const std::vector<int64_t>& charges, int64_t amount)
 {
     return std::find(charges.begin(), charges.end(), amount) != charges.end();
@@ -75,7 +85,7 @@ std::vector<std::string> Ledger::Check(const Holdings& now, const LedgerNotes& n
             std::optional<int64_t> cost;
             if (notes.store && notes.store->price) cost = notes.store->price(name, extra, false);
             if (!cost) {
-                breaches.push_back(Units(extra, name) + " appeared without a pick-up or a purchase");
+                breaches.push_back(Units(extra, name) + " appeared without a pick-up or a purchase" + Where(was, is));
                 continue;
             }
             traded = true;
@@ -101,7 +111,8 @@ std::vector<std::string> Ledger::Check(const Holdings& now, const LedgerNotes& n
             std::optional<int64_t> paid;
             if (notes.store && notes.store->price) paid = notes.store->price(name, lost, true);
             if (!paid) {
-                breaches.push_back(Units(lost, name) + " vanished without a sale, a use or a loss the game makes");
+                breaches.push_back(Units(lost, name) + " vanished without a sale, a use or a loss the game makes" +
+                                   Where(was, is));
                 continue;
             }
             traded = true;

@@ -27,7 +27,18 @@ void Say(const std::string& line)
 }
 }  // namespace
 
-Monkey::Monkey() : hands_(std::make_unique<MonkeyHands>(0)) {}
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+/// Under the address sanitizer the resident set also holds the freed blocks it keeps back (up to
+/// 256 MiB) and the allocation stacks it records: a seed whose release run stays flat at 26 MiB
+/// rose by some 100 MiB over the second half of a two-hour run.
+constexpr int64_t kMemoryLimit = int64_t{256} << 20;
+#else
+constexpr int64_t kMemoryLimit = int64_t{64} << 20;
+#endif
+}  // namespace
+
+Monkey::Monkey() : hands_(std::make_unique<MonkeyHands>(0)), memory_(kMemoryLimit) {}
 Monkey::~Monkey() = default;
 
 void Monkey::Configure(uint64_t seed, long frameLimit)
