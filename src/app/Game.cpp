@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "bot/AutoplayBot.h"
+#include "monkey/Monkey.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content_error.h"
 #include "platform/content/files.h"
@@ -49,6 +51,17 @@ void SaveOnLeaving()
 void FinishAutoplay(uv::World& world)
 {
     for (AutoplayBot* bot : world.FindAll<AutoplayBot>(true)) bot->Finish();
+}
+
+/// The monkey's summary when the run ends; 1 when it saw a breach.
+int FinishMonkey(uv::World& world)
+{
+    int code = 0;
+    for (Monkey* monkey : world.FindAll<Monkey>(true)) {
+        monkey->Finish();
+        code = std::max(code, monkey->ExitCode());
+    }
+    return code;
 }
 
 /// The --scene part of a suggested command line ("" for the start scene).
@@ -149,6 +162,11 @@ bool Game::Start()
             if (const auto rule = ParseStopRule(options_.botStop, why)) pilot->stop = *rule;
         }
     }
+    if (options_.monkey && !replayer_) {
+        uv::Object* monkey = world_->CreateObject("Monkey");
+        world_->MarkPersistent(monkey);
+        monkey->AddComponent<Monkey>()->Configure(seed, FrameLimit(kHeadlessFrameDelta));
+    }
     return true;
 }
 
@@ -169,7 +187,7 @@ int Game::RunHeadless()
     SaveOnLeaving();
     Corvanel::Save::SaveWriter::Shared().Shutdown();
     FinishAutoplay(*world_);
-    return 0;
+    return FinishMonkey(*world_);
 }
 
 int Game::RunWindow()
@@ -299,6 +317,7 @@ int Game::RunWindow()
     SaveOnLeaving();
     Corvanel::Save::SaveWriter::Shared().Shutdown();
     FinishAutoplay(*world_);
+    code = std::max(code, FinishMonkey(*world_));
     // The world holds textures, controllers and sounds: it goes before the window and SDL.
     world_.reset();
     uv::resources::Clear();

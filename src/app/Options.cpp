@@ -29,6 +29,8 @@ std::string UsageText()
            "  --verbose           print every developer line (default: errors and warnings only)\n"
            "  --quiet             print errors and warnings only\n"
            "  --autoplay          let the bot play (prints one line per floor and a summary)\n"
+           "  --monkey            random input through every control and menu, the game's rules\n"
+           "                      checked every frame (a breach ends the run with exit code 1)\n"
            "  --bot-stop RULE     the bot stops at the base after N runs (runs=N) or with a\n"
            "                      pickaxe of tier T (pickaxe=T)\n"
            "  --record FILE       record this run into FILE (default: a new file in the data\n"
@@ -64,6 +66,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
             o.verbose = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--monkey") {
+            o.monkey = true;
         } else if (a == "--bot-stop") {
             auto v = value("a rule (runs=N or pickaxe=T)");
             if (v == nullptr) return r;
@@ -141,6 +145,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
     }
     if (o.seconds && o.frames) r.error = "give --seconds or --frames, not both";
     if (!o.replayPath.empty() && !o.recordPath.empty()) r.error = "give --replay or --record, not both";
+    if (o.monkey && (o.autoplay || !o.replayPath.empty())) r.error = "--monkey plays alone: not with --autoplay or --replay";
     if (!o.replayPath.empty() && (o.autoplay || o.seed || !o.scene.empty()))
         r.error = "--replay plays the recorded run: it takes no --autoplay, --seed or --scene";
     return r;

@@ -14,6 +14,8 @@ struct Options {
     bool verbose = false;
     /// The autoplay bot plays the game through an injected gamepad.
     bool autoplay = false;
+    /// The monkey plays with random input and checks the game's rules every frame.
+    bool monkey = false;
     /// The bot's stop rule ("runs=N", "pickaxe=T"); empty: it plays until the time ends.
     std::string botStop;
     /// A scene name or build index; empty means the start scene of scenes/index.json.

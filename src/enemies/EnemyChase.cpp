@@ -50,6 +50,9 @@ void EnemyChase::AggroPlayer() { isChasing = true; }
 void EnemyChase::LoseAgro()
 {
     isChasing = false;
+    // Never entered (the player came in while the enemy was held, by a cinematic or a dead player,
+    // and leaves after): no controller known yet, and no chase to give up.
+    if (EC == nullptr) return;
     EC->PlayAnimation("Enemy_Idle_0");
     EC->GoToReset();
 }

@@ -91,7 +91,17 @@ void PlayerManager::OpenMenu()
     } else {
         LoadJoystickUI();
         ShowHud(true);
-        PC->ActState(PrevState);
+        // Only the bag's own state returns to the state it interrupted. A hit or the pause may have
+        // taken the player out of the bag meanwhile, and the state remembered may since be
+        // forgotten (no state at all) or gone (a walking state the mining replaced): the player
+        // then plays on in the state it is in.
+        if (PC->ActState() == PC->_inventoryState.get()) {
+            if (PrevState != nullptr) {
+                PC->ActState(PrevState);
+            } else {
+                PC->EnterMovementState();
+            }
+        }
         PrevState = nullptr;
         isInventory = false;
     }

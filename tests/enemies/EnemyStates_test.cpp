@@ -57,6 +57,23 @@ TEST_F(EnemyTest, ChaserWhosePlayerDiesGoesToItsResetBehaviourInTheNextFrame)
     EXPECT_EQ(ec->ActState(), ec->idleState.get());
 }
 
+TEST_F(EnemyTest, PlayerLeavingTheAggroRangeOfAnEnemyThatNeverChasedChangesNothing)
+{
+    // The player walks in while the enemy is held by a cinematic (the aggro is ignored) and out
+    // again after it: the chase was never entered, and there is nothing to give up.
+    EnemyController* ec = SpawnEnemy("Chaser", kOrigin);
+    Frames(5);
+    ec->isCinematic = true;
+    PlacePlayer({11.5f, 10.5f});
+    Seconds(0.3f);
+    ASSERT_EQ(ec->ActState(), ec->idleState.get());
+    ec->isCinematic = false;
+    PlacePlayer(kPlayerAway);
+    Frames(3);
+    EXPECT_EQ(ec->ActState(), ec->idleState.get());
+    EXPECT_EQ(ec->ActBehaviour, EnemyBehaviours::Idle);
+}
+
 TEST_F(EnemyTest, LeavingTheMaximumFollowRangeSendsTheEnemyHomeAndBarsAttacksUntilItIsBack)
 {
     EnemyController* ec = SpawnEnemy("Chaser", kOrigin);  // follow range 7 around the origin

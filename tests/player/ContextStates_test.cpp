@@ -160,6 +160,54 @@ TEST_F(ContextStatesTest, AHitWhileTheInventoryIsOpenRemembersTheInventoryAndEnt
     EXPECT_TRUE(pm->isInventory);
 }
 
+TEST_F(ContextStatesTest, ClosingTheBagAfterAHitAndAPauseReturnsToWalkingNotToNoState)
+{
+    // The hit's end puts the player back to walking behind the open bag, and the pause after it
+    // forgets the state the bag was to return to: the bag's key then still leaves a state to play in.
+    pc->EnterMovementState();
+    Press(Key::P);
+    ASSERT_EQ(pc->ActState(), pc->_inventoryState.get());
+    pm->ApplyDamage(1);
+    Seconds(pm->InvencibilityTime + 0.1f);
+    ASSERT_EQ(pc->ActState(), Movement());
+    pm->OpenPause();
+    pm->OpenPause();
+    ASSERT_EQ(pm->PrevState, nullptr);
+    ASSERT_TRUE(pm->isInventory);
+    Press(Key::P);
+    EXPECT_EQ(pc->ActState(), Movement());
+    EXPECT_FALSE(pm->isInventory);
+}
+
+TEST_F(ContextStatesTest, ClosingTheBagAfterAHitKeepsTheWalkingStateTheMiningMadeSince)
+{
+    // Mining ends in a walking state of the mining's own; the bag opened then remembers it. A hit
+    // puts the player back to walking behind the bag, more mining replaces that walking state
+    // with a new one, and the bag's key must not return to the one that is gone.
+    InventoryManager::current()->AddPickaxe({uv::resources::Load<Pickaxe>("data/items/pickaxes/StonePickaxe")});
+    pc->UpdatePickaxe();
+    pc->EnterMovementState();
+    const auto mine = [&] {
+        uv::input::InjectKey(*world, Key::J, true);
+        Seconds(0.3f);
+        uv::input::InjectKey(*world, Key::J, false);
+        Frames(2);
+    };
+    mine();
+    ASSERT_EQ(pc->CurrentStateName(), "releasedMovement");
+    Press(Key::P);
+    ASSERT_EQ(pc->ActState(), pc->_inventoryState.get());
+    pm->ApplyDamage(1);
+    Seconds(pm->InvencibilityTime + 0.1f);
+    ASSERT_EQ(pc->ActState(), Movement());
+    mine();
+    ASSERT_EQ(pc->CurrentStateName(), "releasedMovement");
+    IPlayerState* walking = pc->ActState();
+    Press(Key::P);
+    EXPECT_EQ(pc->ActState(), walking);
+    EXPECT_FALSE(pm->isInventory);
+}
+
 TEST_F(ContextStatesTest, InBaseTakesOnlyItsInputsAndGivesThemBackOnExit)
 {
     // A weapon, a pickaxe and stamina to spare: in a mine K, J and L would all change the state.
