@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/content/files.h"
+#include "platform/content/temp_files.h"
+#include "platform/content/prefs.h"
 #include "platform/core/log.h"
 #include "progress/GameSaving.h"
 #include "save_game_fixture.h"
@@ -249,7 +251,8 @@ public:
     int Open(const char* path, int flags, mode_t mode) override
     {
         int fd = real_.Open(path, flags, mode);
-        if (fd >= 0 && std::string_view(path).ends_with(".savefile.tmp")) saveFd_ = fd;
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (fd >= 0 && name.find(".savefile.") != std::string::npos && uv::files::IsTempFileName(name)) saveFd_ = fd;
         return fd;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override { return real_.Write(fd, data, size); }
@@ -380,6 +383,25 @@ TEST_F(SaveGameManagerTest, NewGameRestoresTheScenesSettingsAndWritesTheFile)
     const OrderedMap file = Decoded();
     ASSERT_EQ(file.size(), 6u);
     for (const auto& [key, value] : now) EXPECT_EQ(*file.Find(ToString(key)), value) << ToString(key);
+}
+
+TEST_F(SaveGameManagerTest, ADamagedPreferencesFileHidesNoSave)
+{
+    session->GoldCoins = 11;
+    GameSaving::SaveGame();
+    Corvanel::Save::SaveWriter::Shared().Flush();
+    const std::filesystem::path data = uv::files::PersistentDataPath();
+    std::ofstream(data / "prefs.json", std::ios::trunc) << "{\"IsSavedFile\": 1, \"Lang";
+    // The store is read again, as at the start of the next run.
+    uv::files::SetPersistentDataPath(data / "elsewhere");
+    (void)uv::Prefs::Shared();
+    uv::files::SetPersistentDataPath(data);
+    ASSERT_TRUE(uv::Prefs::Shared().Damaged());
+
+    session->GoldCoins = 0;
+    EXPECT_TRUE(GameSaving::SaveExists());
+    EXPECT_TRUE(GameSaving::LoadGame());
+    EXPECT_EQ(session->GoldCoins, 11);
 }
 
 TEST_F(SaveGameManagerTest, GameSavingGoesThroughTheCurrentManagerUntilItIsGone)
