@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "bot/AutoplayBot.h"
+#include "flow/PendingNotice.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content_error.h"
 #include "platform/content/files.h"
@@ -127,7 +128,10 @@ bool Game::Start()
     // (A replay plays in a folder of its own.)
     const bool ownsData =
         !options_.replayPath.empty() || Corvanel::Save::DataFolderLock::ClaimForGame(uv::files::PersistentDataPath());
-    if (!ownsData && options_.recordPath.empty()) options_.noRecord = true;
+    if (!ownsData) {
+        if (options_.recordPath.empty()) options_.noRecord = true;
+        PendingNotice::Post("Another copy of the game is using this data folder: this one does not save.");
+    }
     // Reports go to the player's own data folder, also while a replay plays in a folder of its own.
     crashreport::Install(uv::files::PersistentDataPath(), UV_VERSION);
     if (ownsData) AnnounceLastCrash();
