@@ -15,6 +15,7 @@
 #include "platform/content/prefs.h"
 #include "platform/core/log.h"
 #include "progress/GameSaving.h"
+#include "save/JsonText.h"
 #include "save_game_fixture.h"
 
 namespace savegametest {
@@ -402,6 +403,28 @@ TEST_F(SaveGameManagerTest, ADamagedPreferencesFileHidesNoSave)
     EXPECT_TRUE(GameSaving::SaveExists());
     EXPECT_TRUE(GameSaving::LoadGame());
     EXPECT_EQ(session->GoldCoins, 11);
+}
+
+TEST_F(SaveGameManagerTest, ANewGameKeepsTheGameItReplacesAsTheBackup)
+{
+    session->GoldCoins = 11;
+    GameSaving::SaveGame();
+    ASSERT_TRUE(GameSaving::LoadGame());
+    session->GoldCoins = 12;
+    GameSaving::SaveGame();  // the loaded game goes on: 11 becomes the backup
+    GameSaving::NewGame();   // saves the new game: 12 becomes the backup
+    Corvanel::Save::SaveWriter::Shared().Flush();
+    session->GoldCoins = 3;
+    GameSaving::SaveGame();  // the new game goes on: the backup stays
+    Corvanel::Save::SaveWriter::Shared().Flush();
+
+    auto backup = SaveData::ReadSaveFile(SaveData::BackupPath(SaveFile()), false, "");
+    ASSERT_TRUE(backup.ok()) << backup.message();
+    ASSERT_NE(backup->Find("SessionData"), nullptr);
+    auto record = Corvanel::Save::JsonText::Parse(*backup->Find("SessionData"));
+    ASSERT_TRUE(record.ok());
+    // The game the new one replaced, not the new game's first save.
+    EXPECT_EQ((*record)["GoldCoins"], 12);
 }
 
 TEST_F(SaveGameManagerTest, GameSavingGoesThroughTheCurrentManagerUntilItIsGone)
