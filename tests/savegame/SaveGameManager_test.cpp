@@ -412,6 +412,7 @@ TEST_F(SaveGameManagerTest, ANewGameKeepsTheGameItReplacesAsTheBackup)
     ASSERT_TRUE(GameSaving::LoadGame());
     session->GoldCoins = 12;
     GameSaving::SaveGame();  // the loaded game goes on: 11 becomes the backup
+    Corvanel::Save::SaveWriter::Shared().Flush();  // on the disk before the new game is queued
     GameSaving::NewGame();   // saves the new game: 12 becomes the backup
     Corvanel::Save::SaveWriter::Shared().Flush();
     session->GoldCoins = 3;
