@@ -78,7 +78,8 @@ Status KeepAs(const std::filesystem::path& path, const std::filesystem::path& ke
 // Before `path` is replaced with `newBytes`: a good previous file becomes the backup (when `backup`
 // says so), a damaged one is kept aside, so that no save ever destroys the only copy of something.
 Status KeepPrevious(const std::filesystem::path& path, std::string_view newBytes,
-                    std::optional<std::string_view> keyText, Backup backup, std::vector<std::string>& warnings)
+                    std::optional<std::string_view> keyText, Backup backup,
+                    std::optional<std::string_view> lastWritten, std::vector<std::string>& warnings)
 {
     const std::filesystem::path damaged = SaveData::DamagedCopyPath(path);
     struct stat info {};
@@ -107,7 +108,9 @@ Status KeepPrevious(const std::filesystem::path& path, std::string_view newBytes
 
     Result<SaveFile> parsed = SaveFile::Decode(*old.bytes, keyText);
     const bool good = parsed && parsed->ToMap().ok();
-    if (good && backup == Backup::Keep) return Status::Ok();
+    // The backup is only left alone over a file of this run's own; a save of a game it never
+    // wrote (a write of it failed, say) still goes to the backup.
+    if (good && backup == Backup::Keep && lastWritten && *lastWritten == *old.bytes) return Status::Ok();
     const std::filesystem::path keep = good ? SaveData::BackupPath(path) : damaged;
     if (Status kept = KeepAs(path, keep, *old.bytes); !kept) {
         return Status::Error(
@@ -139,7 +142,7 @@ std::string WriteTemp(const std::filesystem::path& target, std::filesystem::path
 }  // namespace
 
 Outcome Replace(const std::filesystem::path& path, std::string_view bytes, std::optional<std::string_view> keyText,
-                Backup backup)
+                Backup backup, std::optional<std::string_view> lastWritten)
 {
     Outcome out;
     auto notWritten = [&](const std::string& why) {
@@ -150,7 +153,7 @@ Outcome Replace(const std::filesystem::path& path, std::string_view bytes, std::
         out.status = Status::Error("cannot create the save folder " + path.parent_path().string());
         return out;
     }
-    if (Status kept = KeepPrevious(path, bytes, keyText, backup, out.warnings); !kept) {
+    if (Status kept = KeepPrevious(path, bytes, keyText, backup, lastWritten, out.warnings); !kept) {
         return notWritten(kept.message());
     }
 

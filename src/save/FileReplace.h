@@ -28,7 +28,8 @@ namespace Corvanel::Save::FileReplace {
 /// What becomes of a good previous file.
 enum class Backup {
     Replace,  // it becomes <file>.bak
-    Keep,     // <file>.bak stays as it is (it holds a save this run must not drop)
+    Keep,     // <file>.bak stays as it is (it holds a save this run must not drop), as long as the
+              // previous file is the one this run last wrote there; any other file is kept as the backup
 };
 
 struct Outcome {
@@ -38,9 +39,10 @@ struct Outcome {
 };
 
 /// Replaces `path` with `bytes`; `keyText` is the key the previous file is read with to tell a
-/// good one from a damaged one (none for plain files). An error names the step that failed; it
-/// begins with "save file not written" except when the save folder cannot be made.
+/// good one from a damaged one (none for plain files); `lastWritten` is what this run last wrote at
+/// `path`, if anything (see Backup::Keep). An error names the step that failed; it begins with
+/// "save file not written" except when the save folder cannot be made.
 Outcome Replace(const std::filesystem::path& path, std::string_view bytes, std::optional<std::string_view> keyText,
-                Backup backup = Backup::Replace);
+                Backup backup = Backup::Replace, std::optional<std::string_view> lastWritten = std::nullopt);
 
 }  // namespace Corvanel::Save::FileReplace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -55,6 +56,7 @@ struct SaveWriter::State {
     std::vector<Finished> finished;
     bool stop = false;
     std::string refused;  // why writes are refused; empty while they are allowed
+    std::map<std::filesystem::path, std::string> lastWritten;  // the writer thread's alone
     std::unique_ptr<std::thread> thread;
 };
 
@@ -130,9 +132,13 @@ void SaveWriter::Run(State& s)
 
         FileReplace::Outcome out;
         try {
+            const auto last = s.lastWritten.find(job.path);
             out = FileReplace::Replace(job.path, job.bytes,
                                        job.keyText ? std::optional<std::string_view>(*job.keyText) : std::nullopt,
-                                       job.backup);
+                                       job.backup,
+                                       last != s.lastWritten.end() ? std::optional<std::string_view>(last->second)
+                                                                   : std::nullopt);
+            if (out.status) s.lastWritten[job.path] = job.bytes;
         } catch (const std::exception& e) {
             out.status = Status::Error("save file not written: " + job.path.string() + ": " + e.what());
         }

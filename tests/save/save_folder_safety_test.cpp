@@ -439,24 +439,56 @@ TEST_F(SaveFolderSafety, AGoodSaveIsLoadedWhateverThePreferencesSay)
     }
 }
 
+// The real calls, except that putting the backup in place fails once.
+class BackupRenameFails : public uv::files::FileOps {
+public:
+    explicit BackupRenameFails(fs::path backup) : backup_(std::move(backup)) {}
+    int Open(const char* path, int flags, mode_t mode) override { return real_.Open(path, flags, mode); }
+    ssize_t Write(int fd, const void* data, std::size_t size) override { return real_.Write(fd, data, size); }
+    int Fsync(int fd) override { return real_.Fsync(fd); }
+    int Close(int fd) override { return real_.Close(fd); }
+    int Rename(const char* from, const char* to) override
+    {
+        if (!failed_ && fs::path(to) == backup_) {
+            failed_ = true;
+            errno = EIO;
+            return -1;
+        }
+        return real_.Rename(from, to);
+    }
+    int Unlink(const char* path) override { return real_.Unlink(path); }
+
+private:
+    uv::files::FileOps& real_ = uv::files::PosixFileOps();
+    fs::path backup_;
+    bool failed_ = false;
+};
+
 TEST_F(SaveFolderSafety, TheBackupHoldsTheGameThisRunDidNotContinue)
 {
     struct Case {
         const char* name;
-        bool load;     // the run loads the save it finds
-        bool newGame;  // and then starts a new game
-        int backup;    // what the backup holds after the run's saves 11, 12, 13
+        bool load;             // the run loads the save it finds
+        bool newGame;          // and then starts a new game
+        bool firstSaveFails;   // the run's first save fails before its backup is in place
+        int backup;            // what the backup holds after the run's saves 11, 12, 13
     };
     const Case cases[] = {
-        {"a run that never loaded keeps the save it found", false, false, 2},
-        {"a new game over a loaded save keeps the loaded game's last save", true, true, 11},
-        {"a loaded game moves the backup on with each save", true, false, 12},
+        {"a run that never loaded keeps the save it found", false, false, false, 2},
+        {"a new game over a loaded save keeps the loaded game's last save", true, true, false, 11},
+        {"a loaded game moves the backup on with each save", true, false, false, 12},
+        {"a run whose first save failed still keeps the save it found", false, false, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_ / "Data");
-        ASSERT_TRUE(SaveHp(1).ok());
-        ASSERT_TRUE(SaveHp(2).ok());  // the previous run's game: 2, its backup 1
+        // The previous run, a process of its own: its game is 2, its backup 1.
+        const pid_t previous = fork();
+        ASSERT_GE(previous, 0);
+        if (previous == 0) _exit(SaveHp(1).ok() && SaveHp(2).ok() ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(waitpid(previous, &status, 0), previous);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
         SaveData run;
         if (c.load) {
@@ -464,7 +496,14 @@ TEST_F(SaveFolderSafety, TheBackupHoldsTheGameThisRunDidNotContinue)
             ASSERT_TRUE(run.SuccessLoad());
         }
         run.SaveValue("Hp", 11);
-        ASSERT_TRUE(run.SaveDataFile().ok());
+        if (c.firstSaveFails) {
+            BackupRenameFails ops(BackupFile());
+            uv::files::ScopedFileOps scoped(ops);
+            ASSERT_FALSE(run.SaveDataFile().ok());
+            ASSERT_EQ(HpIn(MainFile()), 2);
+        } else {
+            ASSERT_TRUE(run.SaveDataFile().ok());
+        }
         if (c.newGame) run.StartNewGame();
         for (int hp : {12, 13}) {
             run.SaveValue("Hp", hp);
