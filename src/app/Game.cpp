@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "bot/AutoplayBot.h"
+#include "flow/PendingNotice.h"
 #include "monkey/Monkey.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content_error.h"
@@ -28,6 +29,7 @@
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
 #include "player/PlayerManager.h"
+#include "save/DataFolderLock.h"
 #include "save/SaveWriter.h"
 
 namespace {
@@ -135,9 +137,17 @@ bool Game::Start()
     // Players see warnings and errors; the steps of the game's logic only with --verbose.
     uv::log::SetQuiet(!options_.verbose || options_.quiet);
     uv::app::SetVersion(UV_VERSION);
+    // One running copy owns the data folder; a second one plays without saving or recording there.
+    // (A replay plays in a folder of its own.)
+    const bool ownsData =
+        !options_.replayPath.empty() || Corvanel::Save::DataFolderLock::ClaimForGame(uv::files::PersistentDataPath());
+    if (!ownsData) {
+        if (options_.recordPath.empty()) options_.noRecord = true;
+        PendingNotice::Post("Another copy of the game is using this data folder: this one does not save.");
+    }
     // Reports go to the player's own data folder, also while a replay plays in a folder of its own.
     crashreport::Install(uv::files::PersistentDataPath(), UV_VERSION);
-    AnnounceLastCrash();
+    if (ownsData) AnnounceLastCrash();
     const uint64_t seed = ChooseSeed();
     if (!SetUpRecording(seed)) return false;
     uv::Random::Seed(replayer_ ? replayer_->Header().seed : seed);

@@ -1,12 +1,14 @@
 #include "save/FileReplace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
 #include "platform/content/files.h"
+#include "platform/content/temp_files.h"
 #include "save/SaveData.h"
 #include "save/SaveFile.h"
 
@@ -48,9 +50,16 @@ int WriteFully(uv::files::FileOps& ops, int fd, std::string_view data)
 Status KeepAs(const std::filesystem::path& path, const std::filesystem::path& keep, std::string_view bytes)
 {
     uv::files::FileOps& ops = uv::files::CurrentFileOps();
-    const std::filesystem::path temp = uv::files::TempPathFor(keep);
-    ops.Unlink(temp.c_str());  // left by a crash between its link and its rename
-    if (::link(path.c_str(), temp.c_str()) != 0) {
+    // A name of its own: link never replaces an existing name, and a crash between the link and
+    // the rename leaves a temporary file the next start removes.
+    std::filesystem::path temp;
+    int linked = -1;
+    for (int attempt = 0; attempt < 16 && linked != 0; ++attempt) {
+        temp = uv::files::UniqueTempPathFor(keep);
+        linked = ::link(path.c_str(), temp.c_str());
+        if (linked != 0 && errno != EEXIST) break;
+    }
+    if (linked != 0) {
         // No hard links here (FAT, some network file systems): a copy, flushed like any file.
         uv::files::WriteResult copied = uv::files::WriteAllBytes(keep, bytes);
         return copied ? Status::Ok() : Status::Error(copied.reason);
@@ -66,16 +75,28 @@ Status KeepAs(const std::filesystem::path& path, const std::filesystem::path& ke
     return Status::Ok();
 }
 
-// Before `path` is replaced with `newBytes`: a good previous file becomes the backup, a damaged one
-// is kept aside, so that no save ever destroys the only copy of something.
+// Before `path` is replaced with `newBytes`: a good previous file becomes the backup (when `backup`
+// says so), a damaged one is kept aside, so that no save ever destroys the only copy of something.
 Status KeepPrevious(const std::filesystem::path& path, std::string_view newBytes,
-                    std::optional<std::string_view> keyText, std::vector<std::string>& warnings)
+                    std::optional<std::string_view> keyText, Backup backup,
+                    std::optional<std::string_view> lastWritten, std::vector<std::string>& warnings)
 {
+    const std::filesystem::path damaged = SaveData::DamagedCopyPath(path);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return Status::Ok();  // no previous file
+    if (!S_ISREG(info.st_mode)) {
+        // The game only ever puts regular files here: a link (or anything else) is not read through
+        // or written through, but moved aside whole, and whatever it points at stays untouched.
+        std::error_code ec;
+        std::filesystem::rename(path, damaged, ec);
+        if (ec) return Status::Error("cannot move " + path.string() + " aside: " + ec.message());
+        warnings.push_back(path.string() + " was not a regular file; moved to " + damaged.string());
+        return Status::Ok();
+    }
     uv::files::ReadResult old = uv::files::ReadFile(path, SaveFile::kMaxFileBytes);
     if (old.error == uv::files::ReadError::NotFound) return Status::Ok();
     if (old.ok() && *old.bytes == newBytes) return Status::Ok();  // the backup stays one save older
 
-    const std::filesystem::path damaged = SaveData::DamagedCopyPath(path);
     if (!old.ok()) {
         // Too large or unreadable: it cannot be checked through memory, but it can be moved aside.
         std::error_code ec;
@@ -87,6 +108,9 @@ Status KeepPrevious(const std::filesystem::path& path, std::string_view newBytes
 
     Result<SaveFile> parsed = SaveFile::Decode(*old.bytes, keyText);
     const bool good = parsed && parsed->ToMap().ok();
+    // The backup is only left alone over a file of this run's own; a save of a game it never
+    // wrote (a write of it failed, say) still goes to the backup.
+    if (good && backup == Backup::Keep && lastWritten && *lastWritten == *old.bytes) return Status::Ok();
     const std::filesystem::path keep = good ? SaveData::BackupPath(path) : damaged;
     if (Status kept = KeepAs(path, keep, *old.bytes); !kept) {
         return Status::Error(
@@ -97,11 +121,12 @@ Status KeepPrevious(const std::filesystem::path& path, std::string_view newBytes
     return Status::Ok();
 }
 
-// The new bytes in `temp`, on the disk; an empty text, or the step that failed and why.
-std::string WriteTemp(const std::filesystem::path& temp, std::string_view bytes)
+// The new bytes in a new temporary file beside `target` (its name in `temp`), on the disk; an empty
+// text, or the step that failed and why.
+std::string WriteTemp(const std::filesystem::path& target, std::filesystem::path& temp, std::string_view bytes)
 {
     uv::files::FileOps& ops = uv::files::CurrentFileOps();
-    int fd = ops.Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = uv::files::CreateTempFor(ops, target, temp);
     if (fd < 0) return "cannot create the temporary file: " + ErrnoText(errno);
     std::string failed;
     if (int err = WriteFully(ops, fd, bytes); err != 0) {
@@ -116,7 +141,8 @@ std::string WriteTemp(const std::filesystem::path& temp, std::string_view bytes)
 
 }  // namespace
 
-Outcome Replace(const std::filesystem::path& path, std::string_view bytes, std::optional<std::string_view> keyText)
+Outcome Replace(const std::filesystem::path& path, std::string_view bytes, std::optional<std::string_view> keyText,
+                Backup backup, std::optional<std::string_view> lastWritten)
 {
     Outcome out;
     auto notWritten = [&](const std::string& why) {
@@ -127,16 +153,18 @@ Outcome Replace(const std::filesystem::path& path, std::string_view bytes, std::
         out.status = Status::Error("cannot create the save folder " + path.parent_path().string());
         return out;
     }
-    if (Status kept = KeepPrevious(path, bytes, keyText, out.warnings); !kept) return notWritten(kept.message());
+    if (Status kept = KeepPrevious(path, bytes, keyText, backup, lastWritten, out.warnings); !kept) {
+        return notWritten(kept.message());
+    }
 
     uv::files::FileOps& ops = uv::files::CurrentFileOps();
-    const std::filesystem::path temp = uv::files::TempPathFor(path);
-    std::string failed = WriteTemp(temp, bytes);
+    std::filesystem::path temp;
+    std::string failed = WriteTemp(path, temp, bytes);
     if (failed.empty() && ops.Rename(temp.c_str(), path.c_str()) != 0) {
         failed = "rename over the old file failed: " + ErrnoText(errno);
     }
     if (!failed.empty()) {
-        ops.Unlink(temp.c_str());
+        if (!temp.empty()) ops.Unlink(temp.c_str());
         return notWritten(path.string() + ": " + failed);
     }
 

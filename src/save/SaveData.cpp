@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -89,6 +91,25 @@ Status SaveData::LoadDataFile(int slot)
     return ReadFrom(SaveFilePath(slot), true);
 }
 
+void SaveData::StartNewGame()
+{
+    // A file of the game left behind is kept as the backup by the next save, once.
+    for (const std::filesystem::path& file : continues_) replacedOnce_.erase(file);
+    continues_.clear();
+}
+
+std::string SaveData::ContentHash(std::string_view bytes)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
 bool SaveData::FileExists(const std::filesystem::path& file)
 {
     return uv::files::Exists(file) || SaveWriter::Shared().Pending(file);
@@ -109,7 +130,17 @@ Status SaveData::QueueTo(const std::filesystem::path& path, SaveWriter::Done don
     if (!bytes) return Status::Error("save file not written: " + bytes.message());
     std::optional<std::string> keyText;
     if (settings.EncryptSaveFile) keyText = settings.EncryptionKey;
-    SaveWriter::Done reported = [flagSaved, done = std::move(done)](const Status& written) {
+    // Continuing a loaded game, every save moves the backup on; else only the first one of the run.
+    const FileReplace::Backup backup = continues_.contains(path) || !replacedOnce_.contains(path)
+                                           ? FileReplace::Backup::Replace
+                                           : FileReplace::Backup::Keep;
+    replacedOnce_.insert(path);
+    const int number = ++savesQueued_;
+    const std::string hash = ContentHash(*bytes);
+    uv::log::Info("Save " + std::to_string(number) + " queued: " + path.filename().string() + " (content hash " +
+                  hash + ")");
+    SaveWriter::Done reported = [flagSaved, number, hash, done = std::move(done)](const Status& written) {
+        if (written) uv::log::Info("Save " + std::to_string(number) + " written (content hash " + hash + ")");
         if (!done) return;
         if (written && !flagSaved) {
             done(Status::Error("save file written, but the preferences could not record it: " + flagSaved.reason));
@@ -117,7 +148,7 @@ Status SaveData::QueueTo(const std::filesystem::path& path, SaveWriter::Done don
             done(written);
         }
     };
-    SaveWriter::Shared().Submit(path, std::move(bytes).value(), std::move(keyText), std::move(reported));
+    SaveWriter::Shared().Submit(path, std::move(bytes).value(), std::move(keyText), std::move(reported), backup);
     return Status::Ok();
 }
 
@@ -134,9 +165,17 @@ Status SaveData::WriteTo(const std::filesystem::path& path)
 Result<OrderedMap> SaveData::ReadSaveFile(const std::filesystem::path& file, bool encrypted,
                                           std::string_view keyText)
 {
+    std::string hash;
+    return ReadAndHash(file, encrypted, keyText, hash);
+}
+
+Result<OrderedMap> SaveData::ReadAndHash(const std::filesystem::path& file, bool encrypted, std::string_view keyText,
+                                         std::string& hash)
+{
     SaveWriter::Shared().Flush();
     uv::files::ReadResult read = uv::files::ReadFile(file, SaveFile::kMaxFileBytes);
     if (!read.ok()) return Result<OrderedMap>::Error(read.reason);
+    hash = ContentHash(*read.bytes);
     Result<SaveFile> parsed =
         SaveFile::Decode(*read.bytes, encrypted ? std::optional<std::string_view>(keyText) : std::nullopt);
     if (!parsed) return parsed.status();
@@ -146,18 +185,26 @@ Result<OrderedMap> SaveData::ReadSaveFile(const std::filesystem::path& file, boo
 Status SaveData::ReadFrom(const std::filesystem::path& path, bool slot)
 {
     SaveWriter::Shared().Flush();  // a save still on its way is what this load must see
-    if (!uv::Prefs::Shared().HasKey(kSavedFlag) || !uv::files::Exists(path)) {
+    if (!uv::files::Exists(path)) {
         successLoad_ = false;
         return Status::Ok();
+    }
+    if (!uv::Prefs::Shared().HasKey(kSavedFlag)) {
+        uv::log::Warn("the preferences do not record a save (" + uv::Prefs::Shared().Path().string() +
+                      (uv::Prefs::Shared().Damaged() ? " is damaged" : " lacks it") + "), but " + path.string() +
+                      " is there: loading it");
     }
     if (slot) uv::log::Info("LoadData");
     const SaveDataPreferences& settings = SaveDataPreferences::current();
 
-    Result<OrderedMap> main = ReadSaveFile(path, settings.EncryptSaveFile, settings.EncryptionKey);
+    std::string hash;
+    Result<OrderedMap> main = ReadAndHash(path, settings.EncryptSaveFile, settings.EncryptionKey, hash);
     if (main) {
         savedData_ = std::move(main).value();
         successLoad_ = true;
         loadedFrom_ = path;
+        continues_.insert(path);
+        uv::log::Info("Save loaded from " + path.filename().string() + " (content hash " + hash + ")");
         return Status::Ok();
     }
     std::string problem = "save file " + path.string() + " is damaged: " + main.message();
@@ -165,12 +212,14 @@ Status SaveData::ReadFrom(const std::filesystem::path& path, bool slot)
 
     const std::filesystem::path backup = BackupPath(path);
     if (uv::files::Exists(backup)) {
-        Result<OrderedMap> old = ReadSaveFile(backup, settings.EncryptSaveFile, settings.EncryptionKey);
+        Result<OrderedMap> old = ReadAndHash(backup, settings.EncryptSaveFile, settings.EncryptionKey, hash);
         if (old) {
             savedData_ = std::move(old).value();
             successLoad_ = true;
             loadedFrom_ = backup;
+            continues_.insert(path);
             uv::log::Warn("loaded the backup save file " + backup.string() + " instead");
+            uv::log::Info("Save loaded from " + backup.filename().string() + " (content hash " + hash + ")");
             return Status::Ok();
         }
         problem += "; its backup " + backup.string() + " is damaged too: " + old.message();

@@ -11,10 +11,19 @@
 // is kept beside it as <file name>.bak, and a damaged file is kept as <file name>.damaged before
 // it is replaced (see FileReplace). A load falls back to the backup when the main file is damaged.
 //
+// The backup only follows the game this container loaded: while it continues a game it loaded from
+// a file, each save keeps the previous one as the backup. A container that loaded nothing (or
+// started a new game) keeps the file it found as the backup on its first save and leaves that
+// backup alone afterwards, so a new game started over an unread save never drops it.
+//
+// Each save is numbered within the run and named by the hash of its bytes in the log ("Save N
+// queued", "Save N written", "Save loaded"), so that a later start can tell which save it found.
+//
 // The container is serialised on the caller's thread and the file written by the save writer
 // (SaveWriter::Shared) in the background. Every read of a save file here flushes the writer first,
 // so it sees the newest save.
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -48,8 +57,8 @@ std::string SaveKeyText(const K& key)
 
 class SaveData {
 public:
-    /// Preference set once a save file has been written on this machine; a file is only loaded
-    /// when it is set.
+    /// Preference set once a save file has been written on this machine. A save file that is there
+    /// is loaded without it (a damaged or lost prefs.json must not hide a save); then a warning says so.
     static constexpr std::string_view kSavedFlag = "IsSavedFile";
 
     SaveData() = default;
@@ -107,13 +116,19 @@ public:
     /// The same, then waits for the write: its outcome.
     Status SaveDataFile();
     Status SaveDataFile(int slot);
-    /// Reads the save file into the container. No flag or no file: SuccessLoad is false and nothing
-    /// changes (not an error). A damaged file is replaced by its backup when that one loads; when
+    /// Reads the save file into the container. No file: SuccessLoad is false and nothing changes
+    /// (not an error). A damaged file is replaced by its backup when that one loads; when
     /// neither loads the container keeps its contents, SuccessLoad is false and the error returned.
     Status LoadDataFile();
     Status LoadDataFile(int slot);
+    /// The game this container continues is left for a new one: the next save keeps the file it
+    /// replaces as the backup, and the saves after it leave that backup alone.
+    void StartNewGame();
 
-    /// Whether a save file has ever been written on this machine.
+    /// The hash the log names a save file's bytes by (FNV-1a, 16 hex digits).
+    static std::string ContentHash(std::string_view bytes);
+
+    /// Whether the preferences record that a save file was written on this machine.
     static bool SaveFileExist();
     /// Whether the file is on the disk or queued for it.
     static bool FileExists(const std::filesystem::path& file);
@@ -135,8 +150,13 @@ private:
     Status QueueTo(const std::filesystem::path& path, SaveWriter::Done done);
     Status WriteTo(const std::filesystem::path& path);
     Status ReadFrom(const std::filesystem::path& path, bool slot);
+    static Result<OrderedMap> ReadAndHash(const std::filesystem::path& file, bool encrypted, std::string_view keyText,
+                                          std::string& hash);
 
     OrderedMap savedData_;
+    std::set<std::filesystem::path> continues_;     // files whose loaded game this container goes on with
+    std::set<std::filesystem::path> replacedOnce_;  // files whose previous content was kept as the backup
+    int savesQueued_ = 0;
     bool successLoad_ = false;
     std::filesystem::path loadedFrom_;
 };

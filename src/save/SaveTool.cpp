@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/content/files.h"
+#include "save/DataFolderLock.h"
 #include "save/JsonText.h"
 #include "save/SaveDataPreferences.h"
 #include "save/SaveFile.h"
@@ -18,6 +19,7 @@ struct Options {
     std::optional<std::string> output;
     std::optional<std::string> key;
     bool help = false;
+    bool force = false;
 };
 
 struct Loaded {
@@ -37,6 +39,8 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--force") {
+            o.force = true;
         } else if (a == "-o" || a == "--output") {
             o.output = next();
             if (!o.output) return a + " needs a file name";
@@ -132,6 +136,20 @@ void Show(const std::string& path, const Loaded& loaded, std::ostream& out)
     }
 }
 
+// The data folder of a running game that `output` would be written into: its own folder (the save
+// folder, Data/) or the one above it (the data folder). Empty when no running game holds either.
+std::filesystem::path LockedDataFolder(const std::filesystem::path& output)
+{
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::absolute(output, ec).parent_path();
+    for (int level = 0; level < 2 && !dir.empty(); ++level) {
+        if (DataFolderLock::HeldElsewhere(dir)) return dir;
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string SaveTool::Usage()
@@ -143,6 +161,7 @@ std::string SaveTool::Usage()
            "  validate FILE         exit 0 when the file loads, else say why\n"
            "options:\n"
            "  --key TEXT            key text (default: the key of the save settings asset)\n"
+           "  --force               write OUT even into the data folder of a running game\n"
            "  --help                this text\n"
            "exit codes: 0 ok, 1 damaged file or output not written, 2 bad usage\n";
 }
@@ -184,6 +203,13 @@ int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::
     if (!bytes) {
         err << o.file << ": " << bytes.message() << '\n';
         return kDamaged;
+    }
+    if (!o.force) {
+        if (std::filesystem::path locked = LockedDataFolder(*o.output); !locked.empty()) {
+            err << "savetool: " << *o.output << " is in the data folder " << locked.string()
+                << " of a running game, which would write over it; quit the game first (or use --force)\n";
+            return kDamaged;
+        }
     }
     uv::files::WriteResult written = uv::files::WriteAllBytes(*o.output, *bytes);
     if (!written) {

@@ -7,8 +7,11 @@
 //   savetool validate FILE         exit 0 when the file loads, else one line saying why
 //
 // Every command takes --key TEXT (default: the key of the save settings asset) and --help.
+// decrypt and encrypt refuse to write into the data folder of a running game (the folder of OUT or
+// the one above it is locked, see DataFolderLock) unless given --force.
 // Plain and encrypted files are told apart by their content. Output files are written in the
-// exact layout of a save file, atomically. Exit codes: 0 ok, 1 damaged file (or output not
+// exact layout of a save file, atomically; a link at OUT is replaced by the file, never
+// written through. Exit codes: 0 ok, 1 damaged file (or output not
 // written), 2 bad usage.
 #include <iosfwd>
 #include <string>

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -39,6 +40,7 @@ struct SaveWriter::State {
         std::string bytes;
         std::optional<std::string> keyText;
         std::vector<Done> done;
+        FileReplace::Backup backup = FileReplace::Backup::Replace;
     };
     struct Finished {
         std::vector<Done> done;
@@ -53,6 +55,8 @@ struct SaveWriter::State {
     std::optional<std::filesystem::path> writing;
     std::vector<Finished> finished;
     bool stop = false;
+    std::string refused;  // why writes are refused; empty while they are allowed
+    std::map<std::filesystem::path, std::string> lastWritten;  // the writer thread's alone
     std::unique_ptr<std::thread> thread;
 };
 
@@ -83,19 +87,25 @@ SaveWriter::~SaveWriter()
 }
 
 void SaveWriter::Submit(const std::filesystem::path& path, std::string bytes, std::optional<std::string> keyText,
-                        Done done)
+                        Done done, FileReplace::Backup backup)
 {
     State& s = *state_;
     std::lock_guard lock(s.mutex);
+    if (!s.refused.empty()) {
+        s.finished.push_back({{std::move(done)}, Status::Error("save file not written: " + s.refused), {}});
+        return;
+    }
     for (State::Job& job : s.queued) {
         if (job.path != path) continue;
-        // Not begun yet: only the newest bytes are written, and both callers hear how it went.
+        // Not begun yet: only the newest bytes are written, and both callers hear how it went. The
+        // previous file is still the one the earlier write would have kept as the backup.
         job.bytes = std::move(bytes);
         job.keyText = std::move(keyText);
         job.done.push_back(std::move(done));
+        if (backup == FileReplace::Backup::Replace) job.backup = backup;
         return;
     }
-    State::Job job{path, std::move(bytes), std::move(keyText), {}};
+    State::Job job{path, std::move(bytes), std::move(keyText), {}, backup};
     job.done.push_back(std::move(done));
     s.queued.push_back(std::move(job));
     g_outstanding.fetch_add(1);
@@ -122,8 +132,13 @@ void SaveWriter::Run(State& s)
 
         FileReplace::Outcome out;
         try {
+            const auto last = s.lastWritten.find(job.path);
             out = FileReplace::Replace(job.path, job.bytes,
-                                       job.keyText ? std::optional<std::string_view>(*job.keyText) : std::nullopt);
+                                       job.keyText ? std::optional<std::string_view>(*job.keyText) : std::nullopt,
+                                       job.backup,
+                                       last != s.lastWritten.end() ? std::optional<std::string_view>(last->second)
+                                                                   : std::nullopt);
+            if (out.status) s.lastWritten[job.path] = job.bytes;
         } catch (const std::exception& e) {
             out.status = Status::Error("save file not written: " + job.path.string() + ": " + e.what());
         }
@@ -135,6 +150,12 @@ void SaveWriter::Run(State& s)
         s.idle.notify_all();
     }
     g_writerThread.store(0);
+}
+
+void SaveWriter::RefuseWrites(std::string reason)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->refused = std::move(reason);
 }
 
 void SaveWriter::Flush()
@@ -200,8 +221,10 @@ void SaveWriter::AfterFork()
 {
     // Kept reachable and never destroyed: its mutex is held and its thread is not in this process.
     static auto* setAside = new std::vector<State*>();
+    std::string refused = state_->refused;
     setAside->push_back(state_.release());
     state_ = std::make_unique<State>();
+    state_->refused = std::move(refused);
     g_outstanding.store(0);
     g_writerThread.store(0);
 }

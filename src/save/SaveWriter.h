@@ -13,12 +13,15 @@
 // - Shutdown flushes and joins the thread; the next Submit starts it again. At the end of the
 //   process the writer also finishes what is queued (without running `done`).
 // - A child process made by fork starts with an empty writer of its own.
+// - A writer told to refuse writes (another copy of the game owns the data folder) writes nothing:
+//   every Submit fails with that reason.
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "save/FileReplace.h"
 #include "save/Status.h"
 
 namespace Corvanel::Save {
@@ -36,9 +39,12 @@ public:
     SaveWriter& operator=(const SaveWriter&) = delete;
 
     /// Queues `bytes` to replace the file at `path` (the previous file read with `keyText` to tell
-    /// a good one from a damaged one). Returns at once.
+    /// a good one from a damaged one; `backup` says whether a good one becomes the backup). Writes
+    /// of one path merged while queued replace the backup when any of them would. Returns at once.
     void Submit(const std::filesystem::path& path, std::string bytes, std::optional<std::string> keyText,
-                Done done = {});
+                Done done = {}, FileReplace::Backup backup = FileReplace::Backup::Replace);
+    /// From now on every Submit fails with `reason` (an empty one: writes are allowed again).
+    void RefuseWrites(std::string reason);
     /// Waits until nothing is queued or being written, then runs Poll.
     void Flush();
     /// Runs the warnings and `done` of the writes finished so far, on the calling thread.

@@ -136,8 +136,8 @@ void SaveGameManager::OnDestroy()
 
 bool SaveGameManager::SaveExists()
 {
-    return Corvanel::Save::SaveData::SaveFileExist() &&
-           Corvanel::Save::SaveData::FileExists(Corvanel::Save::SaveData::SaveFilePath());
+    // The file decides, not the preference that records it: a damaged prefs.json hides no save.
+    return Corvanel::Save::SaveData::FileExists(Corvanel::Save::SaveData::SaveFilePath());
 }
 
 void SaveGameManager::KeepNewGameValues()
@@ -445,6 +445,7 @@ void SaveGameManager::NewGame()
 {
     uv::log::Info("New game");
     KeepNewGameValues();
+    GameData_.StartNewGame();
     if (newGame_.session && SessionData::current() != nullptr) (void)ReadInto(*newGame_.session, *SessionData::current());
     if (newGame_.levels && LevelsProgressManager::current() != nullptr) {
         (void)ReadInto(*newGame_.levels, *LevelsProgressManager::current());

@@ -56,9 +56,10 @@ public:
     bool LoadGameData();
     /// Stores the secrets found and the unlocks, and queues the file with every key seen so far.
     void SaveSecrets();
-    /// Every saved record back to its new-game values, then the file written over.
+    /// Every saved record back to its new-game values, then the file written over (the game left
+    /// behind stays as the backup).
     void NewGame();
-    /// True when a save was ever written on this machine and its file is there (or on its way).
+    /// True when the save file is there (or on its way), whatever the preferences say.
     static bool SaveExists();
 
     /// Fills `data` from the inventory manager's and the storage's slots.

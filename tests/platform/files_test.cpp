@@ -1,5 +1,6 @@
 // Files of the player's machine: where data lives, whole-file reads, and the atomic write.
 #include "platform/content/files.h"
+#include "platform/content/temp_files.h"
 #include "support/test_folder.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,25 @@ private:
 };
 
 // Passes calls to the system and writes down each one (with the path for opens and renames).
+// A file's name, a temporary one as "<target>.tmp" (its process id and random part dropped).
+std::string Named(const fs::path& path)
+{
+    std::string name = path.filename().string();
+    if (!uv::files::IsTempFileName(name)) return name;
+    name.resize(name.size() - 4);
+    name.resize(name.rfind('.'));
+    name.resize(name.rfind('.'));
+    return name + ".tmp";
+}
+
+bool HoldsTempFiles(const fs::path& dir)
+{
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (uv::files::IsTempFileName(entry.path().filename().string())) return true;
+    }
+    return false;
+}
+
 class RecordingOps : public uv::files::FileOps {
 public:
     std::vector<std::string> calls;
@@ -59,7 +79,7 @@ public:
     {
         int fd = real.Open(path, flags, mode);
         if (fs::is_directory(path)) dirFd_ = fd;
-        calls.push_back("open " + fs::path(path).filename().string());
+        calls.push_back("open " + Named(path));
         return fd;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override
@@ -88,7 +108,7 @@ public:
     }
     int Rename(const char* from, const char* to) override
     {
-        calls.push_back("rename " + fs::path(from).filename().string() + " " +
+        calls.push_back("rename " + Named(from) + " " +
                         fs::path(to).filename().string());
         return real.Rename(from, to);
     }
@@ -133,7 +153,7 @@ TEST(Files, WriteFlushesTheFileRenamesItOverAndFlushesTheFolder)
         ASSERT_TRUE(uv::files::WriteAllBytes(file, data).ok);
     }
     EXPECT_EQ(Slurp(file), data);
-    EXPECT_FALSE(fs::exists(uv::files::TempPathFor(file)));
+    EXPECT_FALSE(HoldsTempFiles(dir));
     const std::vector<std::string> expected = {"open slot.sav.tmp",
                                                "write",
                                                "fsync file",
@@ -183,7 +203,7 @@ TEST(Files, WriteLoopAndFolderFlushCases)
         EXPECT_EQ(result.ok, c.ok);
         EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
         EXPECT_EQ(Slurp(file), c.replaced ? data : "before");
-        EXPECT_FALSE(fs::exists(uv::files::TempPathFor(file)));
+        EXPECT_FALSE(HoldsTempFiles(dir));
     }
 }
 

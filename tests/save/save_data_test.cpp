@@ -47,15 +47,15 @@ TEST_F(SaveDataFiles, FirstSaveOnAFreshDeviceCreatesFolderFlagAndFile)
     EXPECT_FALSE(std::filesystem::exists(BackupFile()));  // nothing to back up yet
 }
 
-TEST_F(SaveDataFiles, FileWithoutTheFlagIsNotLoaded)
+TEST_F(SaveDataFiles, FileWithoutTheFlagIsStillLoaded)
 {
     ASSERT_TRUE(WithHp(1).SaveDataFile().ok());
-    uv::Prefs::Shared().DeleteKey("IsSavedFile");  // as on a device where no save was ever written
+    uv::Prefs::Shared().DeleteKey("IsSavedFile");  // the preference lost, the save still there
 
     SaveData data = WithHp(5);
     EXPECT_TRUE(data.LoadDataFile().ok());
-    EXPECT_FALSE(data.SuccessLoad());
-    EXPECT_EQ(LoadedHp(data), 5);
+    EXPECT_TRUE(data.SuccessLoad());
+    EXPECT_EQ(LoadedHp(data), 1);
 }
 
 TEST_F(SaveDataFiles, SlotsUseTheirOwnFiles)

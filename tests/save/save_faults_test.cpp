@@ -36,7 +36,7 @@ public:
     int Open(const char* path, int flags, mode_t mode) override
     {
         int fd = real_.Open(path, flags, mode);
-        if (fd >= 0 && std::string_view(path).ends_with(target_)) targetFd_ = fd;
+        if (fd >= 0 && savetest::GenericTempName(path).ends_with(target_)) targetFd_ = fd;
         return fd;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override
@@ -61,7 +61,7 @@ public:
     }
     int Rename(const char* from, const char* to) override
     {
-        return step_ == Step::Rename && std::string_view(from).ends_with(target_) ? Fail()
+        return step_ == Step::Rename && savetest::GenericTempName(from).ends_with(target_) ? Fail()
                                                                                   : real_.Rename(from, to);
     }
     int Unlink(const char* path) override { return real_.Unlink(path); }

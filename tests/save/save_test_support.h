@@ -11,6 +11,7 @@
 
 #include "platform/content/files.h"
 #include "platform/content/prefs.h"
+#include "platform/content/temp_files.h"
 #include "save/SaveDataPreferences.h"
 
 namespace savetest {
@@ -25,6 +26,18 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// A path with the process id and random part of a temporary file's name dropped, so that tests
+/// can name it: ".../f.savefile.4711.0a1b2c3d.tmp" is ".../f.savefile.tmp". Other paths unchanged.
+inline std::string GenericTempName(std::string_view path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (!uv::files::IsTempFileName(name)) return std::string(path);
+    std::string_view rest = path.substr(0, path.size() - 4);  // ".tmp"
+    rest = rest.substr(0, rest.rfind('.'));                    // the random part
+    rest = rest.substr(0, rest.rfind('.'));                    // the process id
+    return std::string(rest) + ".tmp";
 }
 
 /// A folder of its own for the running test (tests run as separate processes, in parallel).

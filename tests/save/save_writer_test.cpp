@@ -52,7 +52,7 @@ public:
     {
         int fd = real_.Open(path, flags, mode);
         std::lock_guard lock(mutex_);
-        if (fd >= 0) paths_[fd] = path;
+        if (fd >= 0) paths_[fd] = savetest::GenericTempName(path);
         return fd;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override
@@ -91,7 +91,7 @@ public:
     {
         {
             std::lock_guard lock(mutex_);
-            renames_.emplace_back(std::filesystem::path(from).filename().string(),
+            renames_.emplace_back(std::filesystem::path(savetest::GenericTempName(from)).filename().string(),
                                   std::filesystem::path(to).filename().string());
         }
         return real_.Rename(from, to);
@@ -291,7 +291,7 @@ public:
     int Open(const char* path, int flags, mode_t mode) override
     {
         int fd = real_.Open(path, flags, mode);
-        if (fd >= 0 && std::string_view(path).ends_with(target_)) targetFd_ = fd;
+        if (fd >= 0 && savetest::GenericTempName(path).ends_with(target_)) targetFd_ = fd;
         return fd;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override { return real_.Write(fd, data, size); }
@@ -303,7 +303,7 @@ public:
     int Close(int fd) override { return real_.Close(fd); }
     int Rename(const char* from, const char* to) override
     {
-        if (call_ == Call::Rename && std::string_view(from).ends_with(target_)) return Fail();
+        if (call_ == Call::Rename && savetest::GenericTempName(from).ends_with(target_)) return Fail();
         return real_.Rename(from, to);
     }
     int Unlink(const char* path) override { return real_.Unlink(path); }

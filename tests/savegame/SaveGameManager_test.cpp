@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "platform/content/files.h"
+#include "platform/content/temp_files.h"
+#include "platform/content/prefs.h"
 #include "platform/core/log.h"
 #include "progress/GameSaving.h"
+#include "save/JsonText.h"
 #include "save_game_fixture.h"
 
 namespace savegametest {
@@ -249,7 +252,8 @@ public:
     int Open(const char* path, int flags, mode_t mode) override
     {
         int fd = real_.Open(path, flags, mode);
-        if (fd >= 0 && std::string_view(path).ends_with(".savefile.tmp")) saveFd_ = fd;
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (fd >= 0 && name.find(".savefile.") != std::string::npos && uv::files::IsTempFileName(name)) saveFd_ = fd;
         return fd;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override { return real_.Write(fd, data, size); }
@@ -380,6 +384,48 @@ TEST_F(SaveGameManagerTest, NewGameRestoresTheScenesSettingsAndWritesTheFile)
     const OrderedMap file = Decoded();
     ASSERT_EQ(file.size(), 6u);
     for (const auto& [key, value] : now) EXPECT_EQ(*file.Find(ToString(key)), value) << ToString(key);
+}
+
+TEST_F(SaveGameManagerTest, ADamagedPreferencesFileHidesNoSave)
+{
+    session->GoldCoins = 11;
+    GameSaving::SaveGame();
+    Corvanel::Save::SaveWriter::Shared().Flush();
+    const std::filesystem::path data = uv::files::PersistentDataPath();
+    std::ofstream(data / "prefs.json", std::ios::trunc) << "{\"IsSavedFile\": 1, \"Lang";
+    // The store is read again, as at the start of the next run.
+    uv::files::SetPersistentDataPath(data / "elsewhere");
+    (void)uv::Prefs::Shared();
+    uv::files::SetPersistentDataPath(data);
+    ASSERT_TRUE(uv::Prefs::Shared().Damaged());
+
+    session->GoldCoins = 0;
+    EXPECT_TRUE(GameSaving::SaveExists());
+    EXPECT_TRUE(GameSaving::LoadGame());
+    EXPECT_EQ(session->GoldCoins, 11);
+}
+
+TEST_F(SaveGameManagerTest, ANewGameKeepsTheGameItReplacesAsTheBackup)
+{
+    session->GoldCoins = 11;
+    GameSaving::SaveGame();
+    ASSERT_TRUE(GameSaving::LoadGame());
+    session->GoldCoins = 12;
+    GameSaving::SaveGame();  // the loaded game goes on: 11 becomes the backup
+    Corvanel::Save::SaveWriter::Shared().Flush();  // on the disk before the new game is queued
+    GameSaving::NewGame();   // saves the new game: 12 becomes the backup
+    Corvanel::Save::SaveWriter::Shared().Flush();
+    session->GoldCoins = 3;
+    GameSaving::SaveGame();  // the new game goes on: the backup stays
+    Corvanel::Save::SaveWriter::Shared().Flush();
+
+    auto backup = SaveData::ReadSaveFile(SaveData::BackupPath(SaveFile()), false, "");
+    ASSERT_TRUE(backup.ok()) << backup.message();
+    ASSERT_NE(backup->Find("SessionData"), nullptr);
+    auto record = Corvanel::Save::JsonText::Parse(*backup->Find("SessionData"));
+    ASSERT_TRUE(record.ok());
+    // The game the new one replaced, not the new game's first save.
+    EXPECT_EQ((*record)["GoldCoins"], 12);
 }
 
 TEST_F(SaveGameManagerTest, GameSavingGoesThroughTheCurrentManagerUntilItIsGone)

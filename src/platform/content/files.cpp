@@ -1,5 +1,7 @@
 #include "platform/content/files.h"
 
+#include "platform/content/temp_files.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -173,22 +175,15 @@ std::optional<std::string> ReadAllText(const std::filesystem::path& path)
     return ReadFile(path).bytes;
 }
 
-std::filesystem::path TempPathFor(const std::filesystem::path& path)
-{
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    return temp;
-}
-
 WriteResult WriteAllBytes(const std::filesystem::path& path, std::string_view data)
 {
     FileOps& ops = CurrentFileOps();
-    const std::filesystem::path temp = TempPathFor(path);
+    std::filesystem::path temp;
     auto fail = [&](std::string_view step, int err) {
         return WriteResult{false, path.string() + ": " + std::string(step) + ": " + ErrnoText(err)};
     };
 
-    int fd = ops.Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = CreateTempFor(ops, path, temp);
     if (fd < 0) return fail("cannot create the temporary file", errno);
 
     int err = 0;

@@ -50,18 +50,15 @@ struct WriteResult {
     explicit operator bool() const { return ok; }
 };
 
-/// Replaces the file at `path` with `data` as one step: the bytes go to a temporary file beside it,
-/// are flushed to the disk and the temporary file is renamed over the old one, then the folder is
-/// flushed. On any failure before the rename the old file is left exactly as it was and the
+/// Replaces the file at `path` with `data` as one step: the bytes go to a new temporary file beside
+/// it (see temp_files.h), are flushed to the disk and the temporary file is renamed over the old
+/// one, then the folder is flushed. A link at `path` is replaced by the file, never written through. On any failure before the rename the old file is left exactly as it was and the
 /// temporary file is removed. Content is written as given: no byte-order mark, no added line break.
 WriteResult WriteAllBytes(const std::filesystem::path& path, std::string_view data);
 inline WriteResult WriteAllText(const std::filesystem::path& path, std::string_view text)
 {
     return WriteAllBytes(path, text);
 }
-
-/// The temporary file WriteAllBytes uses for `path`.
-std::filesystem::path TempPathFor(const std::filesystem::path& path);
 
 /// The system calls of a write. Each behaves like its POSIX namesake: on failure it returns -1
 /// and sets errno.

@@ -57,7 +57,18 @@ std::optional<std::map<std::string, std::variant<int, std::string>, std::less<>>
     return values;
 }
 
+std::string& PrefsWritesRefused()
+{
+    static std::string reason;
+    return reason;
+}
+
 }  // namespace
+
+void Prefs::RefuseWrites(std::string reason)
+{
+    PrefsWritesRefused() = std::move(reason);
+}
 
 Prefs::Prefs(std::filesystem::path file) : file_(std::move(file))
 {
@@ -146,6 +157,7 @@ void Prefs::DeleteKey(std::string_view key)
 files::WriteResult Prefs::Save()
 {
     if (!dirty_) return files::WriteResult{true, {}};
+    if (!PrefsWritesRefused().empty()) return files::WriteResult{false, file_.string() + ": not written: " + PrefsWritesRefused()};
     if (!file_.parent_path().empty() && !files::CreateDirectory(file_.parent_path())) {
         return files::WriteResult{false, file_.parent_path().string() + ": cannot create the folder"};
     }

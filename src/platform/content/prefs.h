@@ -38,6 +38,9 @@ public:
 
     /// Writes the store if it changed since it was read or last saved.
     files::WriteResult Save();
+    /// From now on every Save of a changed store fails with `reason`, the file untouched (another
+    /// copy of the game owns the data folder); an empty reason allows writes again.
+    static void RefuseWrites(std::string reason);
 
     const std::filesystem::path& Path() const { return file_; }
     /// True when the file read at opening was damaged and no change has been saved since.
