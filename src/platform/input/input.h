@@ -509,6 +509,15 @@ struct ControlReading {
     uint16_t control;
 };
 void ReadControls(World& world, const ControlPattern& pattern, std::vector<ControlReading>& out);
+/// The same for many patterns of one world, its devices looked up once.
+class ControlReader {
+public:
+    explicit ControlReader(World& world);
+    void Read(const ControlPattern& pattern, std::vector<ControlReading>& out) const;
+
+private:
+    const void* devices_;
+};
 /// "<Keyboard>/w".
 std::string ControlName(uint8_t layout, uint16_t control);
 /// Device layouts, in the order of the layout table.

@@ -124,6 +124,7 @@ struct Runtime {
     {
         const ActionMap& map = *a.map_;
         const ActionAsset& asset = *map.asset_;
+        const ControlReader reader(world);
         std::vector<ControlReading> readings;
         for (size_t bi : a.bindings_) {
             const Binding& b = map.bindings_[bi];
@@ -132,7 +133,7 @@ struct Runtime {
             if (!b.isComposite) {
                 if (!asset.BindingActive(b)) continue;
                 readings.clear();
-                ReadControls(world, b.controls, readings);
+                reader.Read(b.controls, readings);
                 for (const auto& r : readings)
                     out.push_back({base | r.key, r.value, r.value.Magnitude(), r.layout, r.control, true});
                 continue;
@@ -146,7 +147,7 @@ struct Runtime {
                 if (!asset.BindingActive(p)) continue;
                 any = true;
                 readings.clear();
-                ReadControls(world, p.controls, readings);
+                reader.Read(p.controls, readings);
                 for (const auto& r : readings) {
                     float m = r.value.Magnitude();
                     auto& slot = part[static_cast<size_t>(p.part)];

@@ -832,8 +832,15 @@ bool SlotSet::Touches(const SlotRange& range) const
 
 void ReadControls(World& world, const ControlPattern& pattern, std::vector<ControlReading>& out)
 {
+    ControlReader(world).Read(pattern, out);
+}
+
+ControlReader::ControlReader(World& world) : devices_(&Devices(world)) {}
+
+void ControlReader::Read(const ControlPattern& pattern, std::vector<ControlReading>& out) const
+{
     if (!pattern.deviceUsage.empty()) return;  // no device here carries a usage
-    InputDevices& devices = Devices(world);
+    const InputDevices& devices = *static_cast<const InputDevices*>(devices_);
     const auto& layouts = Layouts();
     for (const auto& m : pattern.matches) {
         const ControlDesc& desc = layouts[m.layout].controls[m.control];
