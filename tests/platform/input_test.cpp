@@ -444,6 +444,48 @@ TEST_F(InputTest, InputHandlerThatDisablesItsActionEndsThePress)
     EXPECT_FALSE(mine.Enabled());
 }
 
+// An input event is looked at only by the actions that read what it changed; these are the cases
+// where an action's readings change without an event of its own devices.
+
+TEST_F(InputTest, InputRebindingAwayFromAHeldKeyEndsThePressAtTheNextEventOfAnyDevice)
+{
+    Recorder r;
+    r.Watch(Act("Mine"));
+    player->Enable();
+    Key(Key::J, true);
+    Frames(1);
+    ASSERT_EQ(r.performed, 1);
+    std::string error;
+    ASSERT_TRUE(player->SetBindingPath(3, "<Keyboard>/l", error)) << error;
+    in::InjectMouseMove(*world, {40, 30});
+    Frames(1);
+    EXPECT_EQ(r.canceled, 1) << "the held J no longer drives Mine, though the event came from the mouse";
+    Key(Key::J, false);
+    Key(Key::L, true);
+    Frames(1);
+    EXPECT_EQ(r.started, 2) << "the new key is read from the rebinding on";
+    Key(Key::L, false);
+    Frames(1);
+    EXPECT_EQ(r.canceled, 2);
+}
+
+TEST_F(InputTest, InputMaskSetByAHandlerSilencesLaterActionsWithinTheSameEvent)
+{
+    Recorder mine;
+    mine.Watch(Act("Mine"));
+    Act("Attack").started.Add([&](const in::CallbackContext&) {
+        asset->SetBindingMask(in::BindingMask::FromGroups("Keyboard"));
+    });
+    player->Enable();
+    in::InjectGamepadAdded(*world);
+    in::InjectGamepadButton(*world, in::GamepadButton::West, true);
+    Frames(1);
+    ASSERT_EQ(mine.performed, 1);
+    Key(Key::K, true);  // Attack, whose handler leaves only the keyboard's bindings acting
+    Frames(1);
+    EXPECT_EQ(mine.canceled, 1) << "Mine, after Attack in the map, sees the mask within the key's event";
+}
+
 // ---- Debug keys ------------------------------------------------------------------------------
 
 TEST_F(InputTest, InputKeyDownIsTrueForOneFrame)

@@ -55,6 +55,24 @@ void ExpectRect(const uv::UiRect& got, const uv::UiRect& want, const std::string
     EXPECT_NEAR(got.size.y, want.size.y, 1e-3) << what;
 }
 
+// ---- Placements ----
+
+TEST_F(UiLayoutTest, PlacementsRunFromTheOutermostCanvasThroughARectangleOnEveryObject)
+{
+    uv::Object* canvas = MakeCanvas();
+    uv::Object* panel = AddCornered(canvas, "Panel", {100, 50}, {400, 300});
+    panel->AddComponent<uv::Canvas>();  // a canvas inside another is placed by the outer one
+    uv::Object* inner = AddCornered(panel, "Inner", {10, 20}, {30, 40});
+    uv::Object* plain = world->CreateObject("Plain");
+    plain->SetParent(panel, false);
+    uv::Object* below = AddCornered(plain, "Below", {0, 0}, {5, 5});
+    Frames(1);
+    ExpectRect(canvas->GetComponent<uv::Canvas>()->Rect(), {{0, 0}, {960, 540}}, "the canvas fills the screen");
+    ExpectRect(CanvasRect(inner), {{110, 70}, {30, 40}}, "inner, through the nested canvas's panel");
+    EXPECT_FALSE(below->GetComponent<uv::RectTransform>()->Placement()) << "an object on the way has no rectangle";
+    EXPECT_EQ(inner->GetComponent<uv::RectTransform>()->GetCanvas(), canvas->GetComponent<uv::Canvas>());
+}
+
 // ---- Horizontal layout groups ----
 
 TEST_F(UiLayoutTest, LayoutGroupPlacesChildrenByAlignment)

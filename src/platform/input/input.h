@@ -32,6 +32,8 @@
 //   Touchscreen, Pen, Joystick, XRController. Composites: "2DVector" (also "Dpad") with the parts
 //   up, down, left, right and an optional "(mode=0|1|2)": 0 digital normalised (the default),
 //   1 digital, 2 analog. Groups are ';'-separated; processors are not supported.
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -263,6 +265,25 @@ struct ControlPattern {
     /// Device usage required by "<Device>{Usage}/..." (no device of this platform has one).
     std::string deviceUsage;
 };
+
+/// A run of state slots of one device layout that an event may have changed; `count` 0: none.
+struct SlotRange {
+    uint8_t layout = 0;
+    uint16_t first = 0;
+    uint16_t count = 0;
+};
+
+/// The state slots that a set of controls reads, per device layout.
+struct SlotSet {
+    static constexpr size_t kLayouts = 7;
+    static constexpr size_t kSlots = 128;
+    std::array<std::bitset<kSlots>, kLayouts> layouts;
+
+    /// Adds the slots the controls of `pattern` read.
+    void Add(const ControlPattern& pattern);
+    /// True when one of these slots lies in `range`.
+    bool Touches(const SlotRange& range) const;
+};
 }  // namespace detail
 
 /// One binding as written in the asset, with what its path and groups mean.
@@ -374,6 +395,11 @@ private:
     std::string driverControl_;
     ControlValue value_;
     double startTime_ = 0;
+    // Device events are looked at only by the actions that read the slots they change; an action
+    // whose bindings, mask or last reading changed otherwise is looked at on the next event.
+    detail::SlotSet reads_;
+    bool readsKnown_ = false;
+    bool stale_ = false;
 };
 
 template <> float Action::ReadValue<float>() const;
@@ -483,6 +509,15 @@ struct ControlReading {
     uint16_t control;
 };
 void ReadControls(World& world, const ControlPattern& pattern, std::vector<ControlReading>& out);
+/// The same for many patterns of one world, its devices looked up once.
+class ControlReader {
+public:
+    explicit ControlReader(World& world);
+    void Read(const ControlPattern& pattern, std::vector<ControlReading>& out) const;
+
+private:
+    const void* devices_;
+};
 /// "<Keyboard>/w".
 std::string ControlName(uint8_t layout, uint16_t control);
 /// Device layouts, in the order of the layout table.
@@ -507,8 +542,10 @@ void BeginDeviceUpdate(World& world);
 size_t QueuedEvents(World& world);
 /// Time of the next queued event.
 double NextEventTime(World& world);
-/// Applies the next queued event to the devices.
-void ApplyNextEvent(World& world);
+/// Applies the next queued event to the devices; returns the slots it may have changed.
+SlotRange ApplyNextEvent(World& world);
+/// After a rebinding in `map`: its actions read other controls from now on.
+void BindingsChanged(ActionMap& map);
 }  // namespace detail
 
 }  // namespace input

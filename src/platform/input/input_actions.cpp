@@ -124,6 +124,7 @@ struct Runtime {
     {
         const ActionMap& map = *a.map_;
         const ActionAsset& asset = *map.asset_;
+        const ControlReader reader(world);
         std::vector<ControlReading> readings;
         for (size_t bi : a.bindings_) {
             const Binding& b = map.bindings_[bi];
@@ -132,7 +133,7 @@ struct Runtime {
             if (!b.isComposite) {
                 if (!asset.BindingActive(b)) continue;
                 readings.clear();
-                ReadControls(world, b.controls, readings);
+                reader.Read(b.controls, readings);
                 for (const auto& r : readings)
                     out.push_back({base | r.key, r.value, r.value.Magnitude(), r.layout, r.control, true});
                 continue;
@@ -146,7 +147,7 @@ struct Runtime {
                 if (!asset.BindingActive(p)) continue;
                 any = true;
                 readings.clear();
-                ReadControls(world, p.controls, readings);
+                reader.Read(p.controls, readings);
                 for (const auto& r : readings) {
                     float m = r.value.Magnitude();
                     auto& slot = part[static_cast<size_t>(p.part)];
@@ -179,6 +180,7 @@ struct Runtime {
     {
         std::vector<Source> sources;
         Collect(world, a, sources);
+        a.stale_ = false;
         a.seen_.clear();
         for (const auto& s : sources) a.seen_.emplace_back(s.key, s.value);
     }
@@ -213,6 +215,7 @@ struct Runtime {
     {
         std::vector<Source> sources;
         Collect(world, a, sources);
+        a.stale_ = false;
         std::vector<size_t> changed;
         bool removed = false;
         for (size_t i = 0; i < sources.size(); ++i) {
@@ -329,6 +332,35 @@ struct Runtime {
         }
     }
 
+    /// True when the event that changed `range` may have changed what `a` reads. An action that
+    /// reads none of those slots would find every value as it last saw it: looking at it again
+    /// changes nothing, unless its bindings or its mask changed since (it is stale then).
+    static bool Affected(Action& a, const SlotRange& range)
+    {
+        if (a.stale_) return true;
+        if (range.count == 0) return false;
+        if (!a.readsKnown_) {
+            const auto& bindings = a.map_->bindings_;
+            a.reads_ = SlotSet{};
+            for (size_t bi : a.bindings_) {
+                a.reads_.Add(bindings[bi].controls);
+                if (!bindings[bi].isComposite) continue;
+                for (size_t pi = bi + 1; pi < bindings.size() && bindings[pi].isPartOfComposite; ++pi)
+                    a.reads_.Add(bindings[pi].controls);
+            }
+            a.readsKnown_ = true;
+        }
+        return a.reads_.Touches(range);
+    }
+
+    static void MarkStale(ActionMap& map, bool bindingsChanged)
+    {
+        for (auto& a : map.actions_) {
+            a->stale_ = true;
+            if (bindingsChanged) a->readsKnown_ = false;
+        }
+    }
+
     /// Holds whose duration has passed by `time` are performed.
     static void Timeouts(World& world, double time)
     {
@@ -358,9 +390,9 @@ struct Runtime {
         // Events carry the time of the frame before, by which every due hold was performed.
         for (size_t n = QueuedEvents(world); n > 0; --n) {
             double t = NextEventTime(world);
-            ApplyNextEvent(world);
+            const SlotRange changed = ApplyNextEvent(world);
             ForEachEnabled(world, [&](ActionAsset&, Action& a) {
-                if (!a.pendingCheck_) Evaluate(world, a, t, false);
+                if (!a.pendingCheck_ && Affected(a, changed)) Evaluate(world, a, t, false);
             });
         }
         Timeouts(world, now);
@@ -401,6 +433,7 @@ void Action::Enable()
     pendingCheck_ = WantsInitialStateCheck();
     if (pendingCheck_) return;
     if (World* world = detail::Runtime::WorldOf(map_->Asset())) detail::Runtime::Snapshot(*world, *this);
+    else stale_ = true;  // its first look takes the readings it compares against
 }
 
 void Action::Disable()
@@ -540,12 +573,14 @@ void ActionAsset::SetBindingMask(std::optional<BindingMask> mask)
     if (mask_ == mask) return;
     mask_ = std::move(mask);
     maskChanged_ = true;
+    for (auto& m : maps_) detail::Runtime::MarkStale(*m, false);
 }
 
 bool ActionAsset::BindingActive(const Binding& binding) const { return !mask_ || mask_->Matches(binding); }
 
 namespace detail {
 void AttachAsset(ActionAsset& asset, World& world) { Runtime::Attach(asset, world); }
+void BindingsChanged(ActionMap& map) { Runtime::MarkStale(map, true); }
 }  // namespace detail
 
 UV_WORLD_INSTALLER([](World& world) { world.AddSystem(Phase::Input, [](World& w) { detail::Runtime::Update(w); }); });

@@ -174,6 +174,10 @@ const std::vector<LayoutDesc>& Layouts()
 
 const LayoutDesc& LayoutOf(detail::Layout l) { return Layouts()[static_cast<size_t>(l)]; }
 
+// Every slot of a layout must fit the sets of slots that actions read.
+static_assert(static_cast<size_t>(Key::Count) <= detail::SlotSet::kSlots);
+static_assert(3 + 3 * kMaxTouches <= detail::SlotSet::kSlots);
+
 int FindLayout(std::string_view name)
 {
     std::string lower = Lower(name);
@@ -325,34 +329,39 @@ struct InputDevices {
         d.slots[static_cast<uint16_t>(slot + 1)] = std::clamp(y * scaled, -1.0f, 1.0f);
     }
 
-    void Apply(DeviceEvent& e)
+    /// Applies `e`; returns the slots it may have changed (every slot of the layout when devices
+    /// come or go: the readings of its controls change then).
+    detail::SlotRange Apply(DeviceEvent& e)
     {
         using Op = DeviceEvent::Op;
+        const auto layout = static_cast<uint8_t>(e.layout);
+        auto range = [layout](uint16_t first, uint16_t count) { return detail::SlotRange{layout, first, count}; };
+        const detail::SlotRange whole = range(0, LayoutOf(e.layout).slots);
         if (e.op == Op::Plug) {
             Plug(e.layout, e.source, e.id, std::move(e.name), std::move(e.handle));
-            return;
+            return whole;
         }
         if (e.op == Op::Unplug) {
             std::erase_if(devices, [&](const Device& d) {
                 return d.layout == e.layout && d.source == e.source && d.id == e.id;
             });
             if (e.source == Source::Virtual) virtualQueued = false;
-            return;
+            return whole;
         }
         if (e.op == Op::ResetDeltas) {
             Device& m = Builtin(detail::Layout::Mouse);
             std::fill_n(m.slots.begin() + kMouseDelta, 4, 0.0f);
-            return;
+            return {static_cast<uint8_t>(detail::Layout::Mouse), kMouseDelta, 4};
         }
         if (e.op == Op::Touch) {
             ApplyTouch(e);
-            return;
+            return {static_cast<uint8_t>(detail::Layout::Touchscreen), 0, LayoutOf(detail::Layout::Touchscreen).slots};
         }
         Device* d = Find(e.layout, e.source, e.id);
         if (d == nullptr) {
             if (e.source == Source::Injected)
                 log::Warn("input: gamepad " + std::to_string(e.id) + " is not plugged in; its input is dropped");
-            return;
+            return {};
         }
         switch (e.op) {
         case Op::Set:
@@ -365,33 +374,45 @@ struct InputDevices {
                 }
                 d->slots[slot] = e.v[i];
             }
-            break;
-        case Op::Axis:
+            return range(e.slot, e.count);
+        case Op::Axis: {
+            // The slots of every stick and trigger the axes reach.
+            uint16_t lo = UINT16_MAX, hi = 0;
+            auto reach = [&](uint16_t first, uint16_t count) {
+                lo = std::min(lo, first);
+                hi = std::max(hi, static_cast<uint16_t>(first + count));
+            };
             for (uint8_t i = 0; i < e.count; ++i) {
                 int axis = e.slot + i;
                 if (axis < 4) {
                     d->raw[static_cast<size_t>(axis)] = std::clamp(e.v[i], -1.0f, 1.0f);
                     if (d->layout == detail::Layout::Gamepad) {
-                        ApplyStick(*d, axis / 2, static_cast<uint16_t>(kPadSticks + (axis / 2) * 2));
+                        const auto slot = static_cast<uint16_t>(kPadSticks + (axis / 2) * 2);
+                        ApplyStick(*d, axis / 2, slot);
+                        reach(slot, 2);
                     } else if (axis < 2) {
                         ApplyStick(*d, 0, 0);
+                        reach(0, 2);
                     }
                 } else if (axis < 6 && d->layout == detail::Layout::Gamepad) {
-                    d->slots[static_cast<size_t>(kPadTriggers + axis - 4)] = std::clamp(e.v[i], 0.0f, 1.0f);
+                    const auto slot = static_cast<uint16_t>(kPadTriggers + axis - 4);
+                    d->slots[slot] = std::clamp(e.v[i], 0.0f, 1.0f);
+                    reach(slot, 1);
                 }
             }
-            break;
+            return hi > lo ? range(lo, static_cast<uint16_t>(hi - lo)) : detail::SlotRange{};
+        }
         case Op::MouseMove:
             d->slots[kMouseDelta] += e.v[0] - d->slots[kMousePosition];
             d->slots[kMouseDelta + 1] += e.v[1] - d->slots[kMousePosition + 1];
             d->slots[kMousePosition] = e.v[0];
             d->slots[kMousePosition + 1] = e.v[1];
-            break;
+            return range(kMousePosition, 4);
         case Op::Scroll:
             d->slots[kMouseScroll] += e.v[0];
             d->slots[kMouseScroll + 1] += e.v[1];
-            break;
-        default: break;
+            return range(kMouseScroll, 2);
+        default: return {};
         }
     }
 
@@ -770,19 +791,56 @@ double NextEventTime(World& world)
     return devices.queue.empty() ? world.time().unscaledTime : devices.queue.front().time;
 }
 
-void ApplyNextEvent(World& world)
+SlotRange ApplyNextEvent(World& world)
 {
     InputDevices& devices = Devices(world);
-    if (devices.queue.empty()) return;
+    if (devices.queue.empty()) return {};
     DeviceEvent e = std::move(devices.queue.front());
     devices.queue.pop_front();
-    devices.Apply(e);
+    return devices.Apply(e);
+}
+
+void SlotSet::Add(const ControlPattern& pattern)
+{
+    static_assert(kLayouts == static_cast<size_t>(Layout::Count));
+    const auto& all = Layouts();
+    for (const auto& m : pattern.matches) {
+        const ControlDesc& d = all[m.layout].controls[m.control];
+        size_t count = 1;
+        switch (d.read) {
+        case Read::Two: count = 2; break;
+        case Read::Three: count = 3; break;
+        case Read::Four:
+        case Read::Dpad:
+        case Read::DpadX:
+        case Read::DpadY: count = 4; break;
+        default: break;
+        }
+        for (size_t i = d.slot; i < d.slot + count && i < kSlots; ++i) layouts[m.layout].set(i);
+    }
+}
+
+bool SlotSet::Touches(const SlotRange& range) const
+{
+    if (range.layout >= kLayouts) return false;
+    const auto& bits = layouts[range.layout];
+    for (size_t i = range.first; i < static_cast<size_t>(range.first) + range.count && i < kSlots; ++i) {
+        if (bits.test(i)) return true;
+    }
+    return false;
 }
 
 void ReadControls(World& world, const ControlPattern& pattern, std::vector<ControlReading>& out)
 {
+    ControlReader(world).Read(pattern, out);
+}
+
+ControlReader::ControlReader(World& world) : devices_(&Devices(world)) {}
+
+void ControlReader::Read(const ControlPattern& pattern, std::vector<ControlReading>& out) const
+{
     if (!pattern.deviceUsage.empty()) return;  // no device here carries a usage
-    InputDevices& devices = Devices(world);
+    const InputDevices& devices = *static_cast<const InputDevices*>(devices_);
     const auto& layouts = Layouts();
     for (const auto& m : pattern.matches) {
         const ControlDesc& desc = layouts[m.layout].controls[m.control];

@@ -20,6 +20,7 @@ bool ActionMap::SetBindingPath(size_t index, std::string_view path, std::string&
     if (!detail::ParseControlPath(path, controls, error)) return false;
     b.path = std::string(path);
     b.controls = std::move(controls);
+    detail::BindingsChanged(*this);
     return true;
 }
 

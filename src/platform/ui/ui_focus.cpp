@@ -94,8 +94,13 @@ std::vector<const Object*> CanvasesWithSelectables(World& world)
 
 Canvas* FindOwner(World& world, Candidates& candidates)
 {
-    auto canvases = Canvases(world);
     const std::vector<const Object*> holding = CanvasesWithSelectables(world);
+    if (holding.empty()) {
+        // No canvas holds a widget to focus (a floor's HUD): the canvases need not be listed.
+        candidates = {};
+        return nullptr;
+    }
+    auto canvases = Canvases(world);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
         if (c->renderMode != CanvasRenderMode::Overlay) continue;

@@ -46,7 +46,9 @@ void HorizontalLayoutGroup::Layout()
         RectTransform* rect;
         Vec2 size;
     };
-    std::vector<Placed> children;
+    // Groups lay out every frame: one buffer for all of them instead of a list each time.
+    static thread_local std::vector<Placed> children;
+    children.clear();
     float total = 0;
     const Object& o = GetObject();
     for (size_t i = 0; i < o.ChildCount(); ++i) {

@@ -14,37 +14,40 @@ Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y 
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-/// The outermost Canvas on `o` or above it, and the objects from `o` up to that canvas's object.
-Canvas* OutermostCanvas(const Object& o, std::vector<const Object*>* chain)
+/// The outermost Canvas on `o` or above it, and (when `top` is given) the object it is on.
+Canvas* OutermostCanvas(const Object& o, const Object** top)
 {
     Canvas* found = nullptr;
-    size_t foundAt = 0;
-    std::vector<const Object*> all;
     for (const Object* cur = &o; cur != nullptr; cur = cur->Parent()) {
-        all.push_back(cur);
         if (auto* c = cur->GetComponent<Canvas>()) {
             found = c;
-            foundAt = all.size();
+            if (top != nullptr) *top = cur;
         }
     }
-    if (chain != nullptr && found != nullptr) chain->assign(all.begin(), all.begin() + static_cast<ptrdiff_t>(foundAt));
     return found;
+}
+
+/// The placement of `o`'s rectangle below `top`, the object of `canvas`, worked out from the
+/// canvas down; none when an object on the way has no rectangle.
+std::optional<UiPlacement> PlacementBelow(const Object& o, const Object& top, const Canvas& canvas)
+{
+    if (&o == &top) return ui::detail::RootPlacement(canvas);
+    const Object* parent = o.Parent();
+    if (parent == nullptr) return std::nullopt;
+    auto p = PlacementBelow(*parent, top, canvas);
+    if (!p) return std::nullopt;
+    const auto* rt = o.GetComponent<RectTransform>();
+    if (rt == nullptr) return std::nullopt;
+    return ui::detail::ChildPlacement(*p, *rt);
 }
 
 /// The placement of `o`'s rectangle, or none (see RectTransform::Placement).
 std::optional<UiPlacement> PlacementOf(const Object& o)
 {
-    std::vector<const Object*> chain;
-    Canvas* canvas = OutermostCanvas(o, &chain);
+    const Object* top = nullptr;
+    Canvas* canvas = OutermostCanvas(o, &top);
     if (canvas == nullptr) return std::nullopt;
-    UiPlacement p = ui::detail::RootPlacement(*canvas);
-    // chain.back() is the canvas's object; walk down from the one below it.
-    for (size_t i = chain.size() - 1; i-- > 0;) {
-        const auto* rt = chain[i]->GetComponent<RectTransform>();
-        if (rt == nullptr) return std::nullopt;
-        p = ui::detail::ChildPlacement(p, *rt);
-    }
-    return p;
+    return PlacementBelow(o, *top, *canvas);
 }
 
 void Walk(const Object& o, const UiPlacement& p, const std::function<void(Object&, const UiPlacement&)>& visit)
