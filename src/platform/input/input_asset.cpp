@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.h"
+#include "platform/content/content_limits.h"
 #include "platform/content/packaged.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -335,6 +336,7 @@ struct AssetReader {
     std::unique_ptr<ActionAsset> Read(std::string_view text) const
     {
         Json j;
+        limits::CheckJsonText(text, file);
         try {
             j = Json::parse(text.begin(), text.end());
         } catch (const Json::exception& e) {

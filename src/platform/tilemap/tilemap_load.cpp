@@ -376,6 +376,7 @@ public:
 private:
     static Json ParseJson(const std::string& text, const FileReader& f)
     {
+        limits::CheckJsonText(text, f.File());
         try {
             return Json::parse(text);
         } catch (const Json::exception& e) {
