@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/CrashReport.h"
+#include "app/InputAssetCheck.h"
 #include "app/InputScript.h"
 
 #include <SDL.h>
@@ -128,6 +129,14 @@ bool Game::Start()
     const uint64_t seed = ChooseSeed();
     if (!SetUpRecording(seed)) return false;
     uv::Random::Seed(replayer_ ? replayer_->Header().seed : seed);
+    try {
+        // A broken input asset stops the start: the game cannot be played without its controls.
+        // Read before the world exists, so that the check leaves nothing in it.
+        CheckInputMappingAsset();
+    } catch (const uv::ContentError& e) {
+        error_ = e.what();
+        return false;
+    }
     world_ = std::make_unique<uv::World>();
     if (recorder_) recorder_->Attach(*world_);
     try {
