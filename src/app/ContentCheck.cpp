@@ -192,7 +192,14 @@ private:
             if (!type) throw uv::ContentError(file, "", "not a language file (.json, .strings or .csv)");
             const auto text = uv::packaged::ReadText(file);
             if (!text) throw uv::ContentError(file, "", "unreadable");
-            uv::limits::CheckJsonText(*text, file);
+            if (*type == loc::FileTypes::Json) {
+                // The language reader parses the file itself; the nesting cap first.
+                try {
+                    uv::limits::ParseJson(*text, file);
+                } catch (const uv::Json::exception&) {
+                    // A syntax error is the language reader's to report.
+                }
+            }
             const loc::ParsedLanguage parsed = loc::ParseLanguage(*type, file, *text);
             if (!parsed.error.empty()) Add(parsed.error);
             // A line the game skips is a text the player never sees.

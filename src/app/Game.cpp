@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "bot/AutoplayBot.h"
+#include "input/InputManager.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content_error.h"
 #include "platform/content/files.h"
@@ -129,14 +130,6 @@ bool Game::Start()
     const uint64_t seed = ChooseSeed();
     if (!SetUpRecording(seed)) return false;
     uv::Random::Seed(replayer_ ? replayer_->Header().seed : seed);
-    try {
-        // A broken input asset stops the start: the game cannot be played without its controls.
-        // Read before the world exists, so that the check leaves nothing in it.
-        CheckInputMappingAsset();
-    } catch (const uv::ContentError& e) {
-        error_ = e.what();
-        return false;
-    }
     world_ = std::make_unique<uv::World>();
     if (recorder_) recorder_->Attach(*world_);
     try {
@@ -147,6 +140,18 @@ bool Game::Start()
         return false;
     }
     if (!LoadStartScene(*world_, replayer_ ? replayer_->Header().scene : options_.scene, error_)) return false;
+    // The input service reads the shipped input asset as the start scene wakes. One that could not
+    // read it has logged why and left the game without controls: that stops the start too, with
+    // the file and the place (read again only on this path, so a good start pays nothing).
+    if (const InputManager* input = InputManager::current(); input != nullptr && !input->PlayerInput) {
+        error_ = "the input service did not start";
+        try {
+            CheckInputMappingAsset();
+        } catch (const uv::ContentError& e) {
+            error_ = e.what();
+        }
+        return false;
+    }
     // A replay's bot input is in the recording: the bot itself stays out.
     if (options_.autoplay && !replayer_) {
         uv::Object* bot = world_->CreateObject("AutoplayBot");

@@ -1,5 +1,5 @@
-// The caps on what content may ask for: the nesting scan that runs before a file is parsed, and
-// the edges of the number, string and list fields.
+// The caps on what content may ask for: the nesting of a content JSON file, and the edges of the
+// number, string and list fields.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -10,51 +10,50 @@
 
 namespace {
 
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 std::string Nested(int depth, const std::string& inner = "0")
 {
     return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
 }
 
-TEST(JsonNesting, CountsOnlyBracketsOutsideStrings)
+/// "" when the text parses, "deep" when it is refused for its nesting, "syntax" for a JSON error.
+std::string Parse(const std::string& text)
+{
+    try {
+        uv::limits::ParseJson(text, "x.json");
+    } catch (const uv::ContentError& e) {
+        EXPECT_STREQ(e.what(), "x.json: /: lists and objects nest deeper than 256 levels");
+        return "deep";
+    } catch (const nlohmann::json::exception&) {
+        return "syntax";
+    }
+    return "";
+}
+
+TEST(JsonNesting, RefusedPastTheCapWhateverTheBracketsOrStrings)
 {
     struct Case {
         const char* name;
         std::string text;
-        bool refused;
+        const char* outcome;
     };
-    const std::string deepString = "\"" + std::string(1000, '[') + "\"";
     const Case cases[] = {
-        {"at the cap", Nested(uv::limits::kMaxJsonDepth), false},
-        {"one past the cap", Nested(uv::limits::kMaxJsonDepth + 1), true},
-        {"objects count as lists do", std::string(300, '{') + std::string(300, '}'), true},
-        {"brackets inside a string", Nested(10, deepString), false},
-        {"an escaped quote keeps the string open", Nested(10, "\"\\\"" + std::string(1000, '[') + "\""), false},
-        {"a string ended after an escaped backslash", Nested(2, "\"\\\\\"") + Nested(uv::limits::kMaxJsonDepth + 1), true},
-        {"closers without openers", std::string(1000, ']') + Nested(uv::limits::kMaxJsonDepth), false},
+        {"at the cap", Nested(uv::limits::kMaxJsonDepth), ""},
+        {"one past the cap", Nested(uv::limits::kMaxJsonDepth + 1), "deep"},
+        {"objects count as lists do", Repeated("{\"a\": ", 300) + "0" + std::string(300, '}'), "deep"},
+        {"brackets inside a string", Nested(10, "\"" + std::string(1000, '[') + "\""), ""},
+        {"100,000 deep", Nested(100000), "deep"},
+        // A syntax error past the cap still reads as nesting: the parse stops at the cap.
+        {"unclosed and deep", std::string(1000, '['), "deep"},
+        {"unclosed within the cap", std::string(10, '['), "syntax"},
     };
-    for (const Case& c : cases) {
-        bool refused = false;
-        try {
-            uv::limits::CheckJsonText(c.text, "x.json");
-        } catch (const uv::ContentError& e) {
-            refused = true;
-            EXPECT_NE(std::string(e.what()).find("x.json: line 1: lists and objects nest deeper than 256"),
-                      std::string::npos)
-                << e.what();
-        }
-        EXPECT_EQ(refused, c.refused) << c.name;
-    }
-}
-
-TEST(JsonNesting, NamesTheLineWhereTheCapIsPassed)
-{
-    const std::string text = "{\n\"a\":\n" + Nested(300) + "}";
-    try {
-        uv::limits::CheckJsonText(text, "x.json");
-        FAIL() << "not refused";
-    } catch (const uv::ContentError& e) {
-        EXPECT_STREQ(e.what(), "x.json: line 3: lists and objects nest deeper than 256 levels");
-    }
+    for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.outcome) << c.name;
 }
 
 struct Numbers {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace uv::limits {
 
 /// Nesting of JSON arrays and objects in one content file (shipped: 17).
@@ -32,8 +34,9 @@ struct CountCap {
 /// The cap of a field by its name ("PoolSize"), or null when the field is not a count.
 const CountCap* CountCapOf(std::string_view field);
 
-/// Fails with a ContentError naming `file` when `text` nests arrays and objects deeper than
-/// kMaxJsonDepth, or is longer than kMaxFileBytes. Reads the text once, without recursion.
-void CheckJsonText(std::string_view text, const std::string& file);
+/// Parses a content JSON file as nlohmann::json::parse does, but refuses with a ContentError
+/// naming `file` a text longer than kMaxFileBytes or lists and objects nested deeper than
+/// kMaxJsonDepth (the parse stops there). A syntax error is the parser's own exception.
+nlohmann::json ParseJson(std::string_view text, const std::string& file);
 
 }  // namespace uv::limits

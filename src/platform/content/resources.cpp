@@ -259,9 +259,8 @@ Json LoadJson(const std::string& path)
     std::string file = FileOf(path);
     auto text = packaged::ReadText(file);
     if (!text) throw ContentError(file, "", "missing (no such content file)");
-    limits::CheckJsonText(*text, file);
     try {
-        return Json::parse(*text);
+        return limits::ParseJson(*text, file);
     } catch (const Json::parse_error& e) {
         throw ContentError(file, "", "not JSON (" + std::string(e.what()) + ")");
     } catch (const Json::exception& e) {

@@ -336,9 +336,8 @@ struct AssetReader {
     std::unique_ptr<ActionAsset> Read(std::string_view text) const
     {
         Json j;
-        limits::CheckJsonText(text, file);
         try {
-            j = Json::parse(text.begin(), text.end());
+            j = limits::ParseJson(text, file);
         } catch (const Json::exception& e) {
             Fail("", std::string("valid JSON: ") + e.what());
         }

@@ -376,9 +376,8 @@ public:
 private:
     static Json ParseJson(const std::string& text, const FileReader& f)
     {
-        limits::CheckJsonText(text, f.File());
         try {
-            return Json::parse(text);
+            return limits::ParseJson(text, f.File());
         } catch (const Json::exception& e) {
             f.Fail("", std::string("not JSON (") + e.what() + ")");
         }
