@@ -24,6 +24,12 @@ inline constexpr size_t kMaxStringBytes = size_t{64} << 10;
 /// Entries of one list field (shipped: 383).
 inline constexpr size_t kMaxListLength = 65536;
 
+/// Maps in tiles (shipped: at most 34 x 22 cells of 16 pixels).
+inline constexpr int kMaxMapSide = 4096;      // cells per side
+inline constexpr int kMaxMapCells = 1 << 22;  // width * height of a map or a layer
+inline constexpr int kMaxTilePixels = 4096;   // tile width or height
+inline constexpr int kMaxMapLayerDepth = 16;  // nesting of group layers
+
 /// A whole-number field that sizes a pool, a spawn, a round of shots or a grid of slots: the game
 /// makes that many objects up front, so its value is held to [0, max].
 struct CountCap {
