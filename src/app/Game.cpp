@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/CrashReport.h"
+#include "app/InputAssetCheck.h"
 #include "app/InputScript.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 
 #include "bot/AutoplayBot.h"
 #include "flow/PendingNotice.h"
+#include "input/InputManager.h"
 #include "monkey/Monkey.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content_error.h"
@@ -161,6 +163,18 @@ bool Game::Start()
         return false;
     }
     if (!LoadStartScene(*world_, replayer_ ? replayer_->Header().scene : options_.scene, error_)) return false;
+    // The input service reads the shipped input asset as the start scene wakes. One that could not
+    // read it has logged why and left the game without controls: that stops the start too, with
+    // the file and the place (read again only on this path, so a good start pays nothing).
+    if (const InputManager* input = InputManager::current(); input != nullptr && !input->PlayerInput) {
+        error_ = "the input service did not start";
+        try {
+            CheckInputMappingAsset();
+        } catch (const uv::ContentError& e) {
+            error_ = e.what();
+        }
+        return false;
+    }
     // A replay's bot input is in the recording: the bot itself stays out.
     if (options_.autoplay && !replayer_) {
         uv::Object* bot = world_->CreateObject("AutoplayBot");

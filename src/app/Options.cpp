@@ -40,6 +40,8 @@ std::string UsageText()
            "  --digest-every N    print the state digest every N frames\n"
            "  --crash-test [exception]  crash on purpose after 30 frames (by a signal, or by an\n"
            "                      uncaught exception) to try the crash report\n"
+           "  --check-content     check every content file (headless), print each problem and\n"
+           "                      exit 1 when there is one\n"
            "  --help              show this text\n";
 }
 
@@ -60,6 +62,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--verbose") {

@@ -8,6 +8,8 @@
 struct Options {
     bool headless = false;
     bool help = false;
+    /// Check every content file headless, print each problem, exit 1 when there is one.
+    bool checkContent = false;
     /// Errors and warnings only (the default).
     bool quiet = false;
     /// Every developer line as well.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentCheck.h"
 #include "app/Game.h"
 #include "app/Options.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         std::printf("%s", UsageText().c_str());
         return 0;
     }
+    if (parsed.options.checkContent) return CheckContentOnly(parsed.options);
     Game game(parsed.options);
     if (!game.Start()) {
         std::fprintf(stderr, "undervein: %s\n", game.Error().c_str());

@@ -1,5 +1,8 @@
 #include "platform/content/fields.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
 
@@ -52,16 +55,37 @@ void FieldReader::Fail(const std::string& expected, const Json& found) const
 
 void FieldReader::Fail(const std::string& message) const { throw ContentError(context_.file, path_, message); }
 
+void FieldReader::CheckCount(long long value, const limits::CountCap& cap) const
+{
+    if (value < 0 || value > cap.max)
+        Fail("expected a count from 0 to " + std::to_string(cap.max) + ", found " + std::to_string(value));
+}
+
+double ReadFiniteNumber(const Json& j, double max, FieldReader& r)
+{
+    const double d = j.get<double>();
+    // 1e39 would turn into a float's infinity without a word.
+    if (!std::isfinite(d) || d > max || d < -max) {
+        char range[32];
+        std::snprintf(range, sizeof range, "%g", max);
+        r.Fail("expected a number from -" + std::string(range) + " to " + range + ", found " + j.dump());
+    }
+    return d;
+}
+
 namespace {
 template <size_t N>
 std::array<float, N> ReadFloats(const Json& j, FieldReader& r, const char* names, const char* what)
 {
     std::array<float, N> out{};
+    const std::string base = r.Path();
     if (j.is_array()) {
         if (j.size() != N) r.Fail(what, j);
         for (size_t i = 0; i < N; ++i) {
             if (!j[i].is_number()) r.Fail(what, j);
-            out[i] = j[i].get<float>();
+            r.SetPath(base + "/" + std::to_string(i));
+            out[i] = static_cast<float>(ReadFiniteNumber(j[i], std::numeric_limits<float>::max(), r));
+            r.SetPath(base);
         }
         return out;
     }
@@ -72,7 +96,9 @@ std::array<float, N> ReadFloats(const Json& j, FieldReader& r, const char* names
             auto it = j.find(key);
             if (it == j.end()) continue;
             if (!it->is_number()) r.Fail(what, j);
-            out[i] = it->get<float>();
+            r.SetPath(base + "/" + key);
+            out[i] = static_cast<float>(ReadFiniteNumber(*it, std::numeric_limits<float>::max(), r));
+            r.SetPath(base);
             ++count;
         }
         if (count != j.size()) r.Fail(what, j);

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.h"
+#include "platform/content/content_limits.h"
 #include "platform/content/enum_names.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -64,6 +65,9 @@ public:
         std::string saved = path_;
         path_ = path_ + "/" + name;
         FieldTraits<T>::Read(*it, member, *this);
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            if (const limits::CountCap* cap = limits::CountCapOf(name)) CheckCount(static_cast<long long>(member), *cap);
+        }
         path_ = saved;
     }
 
@@ -72,6 +76,8 @@ public:
 
     [[noreturn]] void Fail(const std::string& expected, const Json& found) const;
     [[noreturn]] void Fail(const std::string& message) const;
+    /// Fails unless a count field's value is within its cap (content_limits.h).
+    void CheckCount(long long value, const limits::CountCap& cap) const;
     const std::string& Path() const { return path_; }
     void SetPath(std::string p) { path_ = std::move(p); }
     ReadContext& Context() const { return context_; }
@@ -126,6 +132,8 @@ OrderedJson WriteRecord(const T& record)
 }
 
 std::string JsonKind(const Json& j);
+/// Reads a number for a float or double field: finite and within the field type's range.
+double ReadFiniteNumber(const Json& j, double max, FieldReader& r);
 
 // ---- Traits of the basic types -------------------------------------------------------------
 
@@ -144,10 +152,21 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     static void Read(const Json& j, T& out, FieldReader& r)
     {
         if (!j.is_number_integer()) r.Fail("a whole number", j);
+        const auto range = [&] {
+            r.Fail("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                   std::to_string(std::numeric_limits<T>::max()) + ", found " + j.dump());
+        };
+        if (j.is_number_unsigned()) {
+            // Above the largest long long it would wrap if read as one.
+            const auto u = j.get<unsigned long long>();
+            if (u > static_cast<unsigned long long>(std::numeric_limits<T>::max())) range();
+            out = static_cast<T>(u);
+            return;
+        }
         auto v = j.get<long long>();
         if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
             (v > 0 && static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
-            r.Fail("a whole number in range", j);
+            range();
         out = static_cast<T>(v);
     }
     static OrderedJson Write(T v) { return v; }
@@ -158,7 +177,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& out, FieldReader& r)
     {
         if (!j.is_number()) r.Fail("a number", j);
-        out = j.get<T>();
+        out = static_cast<T>(ReadFiniteNumber(j, static_cast<double>(std::numeric_limits<T>::max()), r));
     }
     static OrderedJson Write(T v) { return v; }
 };
@@ -204,7 +223,11 @@ struct FieldTraits<std::string> {
     static void Read(const Json& j, std::string& out, FieldReader& r)
     {
         if (!j.is_string()) r.Fail("a string", j);
-        out = j.get<std::string>();
+        const auto& s = j.get_ref<const std::string&>();
+        if (s.size() > limits::kMaxStringBytes)
+            r.Fail("expected a string of at most " + std::to_string(limits::kMaxStringBytes) + " bytes, found " +
+                   std::to_string(s.size()));
+        out = s;
     }
     static OrderedJson Write(const std::string& v) { return v; }
 };
@@ -232,6 +255,9 @@ struct FieldTraits<std::vector<T>> {
     static void Read(const Json& j, std::vector<T>& out, FieldReader& r)
     {
         if (!j.is_array()) r.Fail("a list", j);
+        if (j.size() > limits::kMaxListLength)
+            r.Fail("expected a list of at most " + std::to_string(limits::kMaxListLength) + " entries, found " +
+                   std::to_string(j.size()));
         std::vector<T> items(j.size());
         for (size_t i = 0; i < j.size(); ++i) r.ReadAt(std::to_string(i), j[i], items[i]);
         out = std::move(items);

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/content/content_limits.h"
 #include "platform/content/packaged.h"
 
 namespace uv {
@@ -30,7 +31,6 @@ const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "posi
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
 const std::set<std::string> kOverrideKeys = {"path", "component", "fields", "active", "name", "tag", "layer",
                                              "position", "rotation", "scale", "z", "enabled"};
-constexpr int kMaxTemplateDepth = 24;
 
 void CheckKeys(const Json& j, const std::set<std::string>& allowed, const std::string& file, const std::string& where)
 {
@@ -79,9 +79,16 @@ public:
 
     /// Builds `node` under `parent` (none: a root of the scene). The built object starts inactive
     /// when it is a root; its own active flag is returned in `active`.
-    Object* Build(const Json& node, Object* parent, ReadContext& ctx, const std::string& where, int depth, bool& active)
+    /// `depth` counts template instances, `childDepth` the children above this node in its own file.
+    Object* Build(const Json& node, Object* parent, ReadContext& ctx, const std::string& where, int depth, bool& active,
+                  int childDepth = 0)
     {
-        if (depth > kMaxTemplateDepth) throw ContentError(ctx.file, where, "templates nest too deeply (a cycle?)");
+        if (depth > limits::kMaxTemplateDepth)
+            throw ContentError(ctx.file, where, "templates nest too deeply: more than " +
+                                                    std::to_string(limits::kMaxTemplateDepth) + " instances (a cycle?)");
+        if (childDepth > limits::kMaxChildDepth)
+            throw ContentError(ctx.file, where, "children nest more than " + std::to_string(limits::kMaxChildDepth) +
+                                                    " levels deep");
         if (!node.is_object()) throw ContentError(ctx.file, where, "expected an object node, found " + JsonKind(node));
         CheckKeys(node, kNodeKeys, ctx.file, where);
         if (auto t = node.find("template"); t != node.end()) {
@@ -118,7 +125,8 @@ public:
             if (!kids->is_array()) throw ContentError(ctx.file, where + "/children", "expected a list");
             for (size_t i = 0; i < kids->size(); ++i) {
                 bool childActive = true;
-                Object* c = Build((*kids)[i], o, ctx, where + "/children/" + std::to_string(i), depth, childActive);
+                Object* c =
+                    Build((*kids)[i], o, ctx, where + "/children/" + std::to_string(i), depth, childActive, childDepth + 1);
                 c->SetActive(childActive);
             }
         }
@@ -252,7 +260,7 @@ Json LoadJson(const std::string& path)
     auto text = packaged::ReadText(file);
     if (!text) throw ContentError(file, "", "missing (no such content file)");
     try {
-        return Json::parse(*text);
+        return limits::ParseJson(*text, file);
     } catch (const Json::parse_error& e) {
         throw ContentError(file, "", "not JSON (" + std::string(e.what()) + ")");
     } catch (const Json::exception& e) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.h"
+#include "platform/content/content_limits.h"
 #include "platform/content/packaged.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -336,7 +337,7 @@ struct AssetReader {
     {
         Json j;
         try {
-            j = Json::parse(text.begin(), text.end());
+            j = limits::ParseJson(text, file);
         } catch (const Json::exception& e) {
             Fail("", std::string("valid JSON: ") + e.what());
         }

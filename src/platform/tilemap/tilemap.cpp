@@ -177,6 +177,26 @@ std::vector<CellRect> MergeCells(int width, int height, const std::function<bool
 
 // ---- Loading by path -----------------------------------------------------------------------------
 
+namespace {
+/// Every sheet and tile image a map's tilesets name is on disk: the window would draw nothing
+/// for a missing one, and a headless run would never notice.
+void CheckImages(const TilemapData& map, const std::string& path)
+{
+    for (size_t i = 0; i < map.tilesets.size(); ++i) {
+        const Tileset& ts = map.tilesets[i];
+        // An embedded tileset is an entry of the map's list; an external one is a file of its own.
+        const std::string at = ts.file == path ? "/tilesets/" + std::to_string(i) : std::string();
+        if (!ts.image.empty() && !packaged::Exists(ts.image))
+            throw ContentError(ts.file, at + "/image", "no image at '" + ts.image + "'");
+        for (size_t id = 0; id < ts.tileImages.size(); ++id) {
+            const std::string& image = ts.tileImages[id];
+            if (!image.empty() && !packaged::Exists(image))
+                throw ContentError(ts.file, at + "/tiles", "tile " + std::to_string(id) + " names no image at '" + image + "'");
+        }
+    }
+}
+}  // namespace
+
 std::shared_ptr<const TilemapData> LoadTilemap(const std::string& path)
 {
     World* world = World::CurrentOrNull();
@@ -188,6 +208,7 @@ std::shared_ptr<const TilemapData> LoadTilemap(const std::string& path)
     if (!text) throw ContentError(path, "", "missing (no such content file)");
     auto map = LoadTilemapFromText(*text, path, [](const std::string& p) { return packaged::ReadText(p); });
     CheckTemplates(*map, map->layers);
+    CheckImages(*map, path);
     if (cache != nullptr) cache->maps[path] = map;
     return map;
 }

@@ -208,11 +208,11 @@ struct TilemapData {
     std::optional<Sprite> SpriteOf(const Tile& tile) const;
 };
 
-/// The limits a map must stay within (a map past them is refused as broken).
-inline constexpr int kMaxMapSide = 4096;        // cells per side
-inline constexpr int kMaxMapCells = 1 << 22;    // width * height of a map or a layer
-inline constexpr int kMaxTilePixels = 4096;     // tile width or height
-inline constexpr int kMaxLayerDepth = 16;       // nesting of group layers
+/// The limits a map must stay within (a map past them is refused as broken): content_limits.h.
+inline constexpr int kMaxMapSide = limits::kMaxMapSide;
+inline constexpr int kMaxMapCells = limits::kMaxMapCells;
+inline constexpr int kMaxTilePixels = limits::kMaxTilePixels;
+inline constexpr int kMaxLayerDepth = limits::kMaxMapLayerDepth;
 
 /// Reads a file by content path for the loader (external tilesets); none when it is missing.
 using MapFileReader = std::function<std::optional<std::string>(const std::string& contentPath)>;

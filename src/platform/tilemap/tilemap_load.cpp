@@ -377,7 +377,7 @@ private:
     static Json ParseJson(const std::string& text, const FileReader& f)
     {
         try {
-            return Json::parse(text);
+            return limits::ParseJson(text, f.File());
         } catch (const Json::exception& e) {
             f.Fail("", std::string("not JSON (") + e.what() + ")");
         }
