@@ -1,0 +1,118 @@
+// The engine's trigger pass. Triggers are not in Box2D: every step the engine puts the colliders
+// that may take part in a trigger pair on a grid and tests each trigger against the colliders its
+// layer meets, as Box2D's sensors would have done, once a step:
+//   - before Box2D steps, the pairs where either body is dynamic, at the places the step starts
+//     from (where Box2D tests its sensor contacts, so calls still trail the written positions by
+//     one step);
+//   - after it, the pairs of a kinematic body with a static or kinematic one, where either side is
+//     a trigger, at the new places.
+// Two pieces overlap as b2TestOverlap says. New pairs are made in the order of the world's collider
+// list (the trigger, then the other collider in the same order), so a run repeats run to run.
+#include <cmath>
+
+#include "platform/physics/physics_world.h"
+
+namespace uv {
+namespace {
+constexpr bool kFastCircles = true;
+
+/// Whether two pieces overlap, as Box2D's sensor contacts judge it (b2TestOverlap). Two circles,
+/// most pairs of a pass, are told apart without it unless they nearly touch.
+bool PiecesMeet(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb)
+{
+    if (kFastCircles && a.m_type == b2Shape::e_circle && b.m_type == b2Shape::e_circle) {
+        const auto& ca = static_cast<const b2CircleShape&>(a);
+        const auto& cb = static_cast<const b2CircleShape&>(b);
+        b2Vec2 d = b2Mul(xb, cb.m_p) - b2Mul(xa, ca.m_p);
+        float r = ca.m_radius + cb.m_radius;
+        // Far enough from touching that rounding cannot matter; closer, Box2D's own test decides.
+        float slack = 1e-3f + 1e-4f * r + 1e-5f * (std::abs(xa.p.x) + std::abs(xa.p.y));
+        float d2 = d.LengthSquared();
+        if (d2 > (r + slack) * (r + slack)) return false;
+        if (r > slack && d2 < (r - slack) * (r - slack)) return true;
+    }
+    return b2TestOverlap(&a, 0, &b, 0, xa, xb);
+}
+
+bool CollidersMeet(const ColliderSim& a, const b2Transform& xa, const ColliderSim& b, const b2Transform& xb)
+{
+    size_t na = PieceCount(a), nb = PieceCount(b);
+    for (size_t i = 0; i < na; ++i) {
+        for (size_t k = 0; k < nb; ++k) {
+            if (PiecesMeet(PieceShape(a, i), xa, PieceShape(b, k), xb)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+b2AABB PiecesBox(const ColliderSim& cs)
+{
+    const b2Transform& xf = cs.body->GetTransform();
+    b2AABB box;
+    PieceShape(cs, 0).ComputeAABB(&box, xf, 0);
+    for (size_t i = 1, n = PieceCount(cs); i < n; ++i) {
+        b2AABB more;
+        PieceShape(cs, i).ComputeAABB(&more, xf, 0);
+        box.Combine(more);
+    }
+    return box;
+}
+
+void PhysicsWorld::TriggerPass(bool beforeStep)
+{
+    if (sensors_.empty()) return;
+    const LayerTable* layers = layers_ ? &*layers_ : nullptr;
+    auto maskOf = [layers](int layer) { return layers != nullptr ? layers->MaskOf(layer) : kAllLayers; };
+    // The layers the asking colliders meet: before the step every trigger asks, after it every
+    // collider of a kinematic body.
+    LayerMask meetsAny = 0;
+    if (beforeStep) {
+        for (const ColliderSim* cs : sensors_) {
+            if (cs->body->IsEnabled()) meetsAny |= maskOf(cs->layer);
+        }
+    } else {
+        for (const BodySim* bs : bodies_) {
+            if (bs->body->GetType() != b2_kinematicBody || !bs->body->IsEnabled()) continue;
+            for (const ColliderSim* cs : bs->colliders) meetsAny |= maskOf(cs->layer);
+        }
+    }
+    if (meetsAny == 0) return;
+
+    passParts_.clear();
+    grid_.Clear();
+    for (ColliderSim* cs : colliders_) {
+        const b2Body* body = cs->body;
+        if (body == nullptr || !body->IsEnabled() || PieceCount(*cs) == 0) continue;
+        b2BodyType kind = body->GetType();
+        if (!beforeStep && kind == b2_dynamicBody) continue;  // met before the step
+        bool asks = beforeStep ? cs->sensor : kind == b2_kinematicBody;
+        if (!asks && (meetsAny & LayerBit(cs->layer)) == 0) continue;
+        passParts_.push_back({cs, body, kind, asks});
+        grid_.Add(PiecesBox(*cs), LayerBit(cs->layer));
+    }
+    grid_.Build();
+
+    for (size_t i = 0; i < passParts_.size(); ++i) {
+        const PassPart& me = passParts_[i];
+        if (!me.asks) continue;
+        grid_.Query(grid_.Box(static_cast<int>(i)), maskOf(me.cs->layer), gridFound_);
+        for (int j : gridFound_) {
+            const PassPart& other = passParts_[static_cast<size_t>(j)];
+            if (other.body == me.body) continue;  // itself, or a collider on the same body
+            bool earlier = static_cast<size_t>(j) < i;
+            if (beforeStep) {
+                if (me.kind != b2_dynamicBody && other.kind != b2_dynamicBody) continue;
+                if (other.cs->sensor && earlier) continue;  // the other trigger asked first
+            } else {
+                if (!me.cs->sensor && !other.cs->sensor) continue;
+                if (other.kind == b2_kinematicBody && earlier) continue;
+            }
+            if (!CollidersMeet(*me.cs, me.body->GetTransform(), *other.cs, other.body->GetTransform())) continue;
+            FindOrAdd(me.cs, other.cs, true).manual = true;
+        }
+    }
+}
+
+}  // namespace uv
