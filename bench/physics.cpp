@@ -138,6 +138,8 @@ public:
     /// The same calls folded so that their order within a step does not count: equal sets of
     /// (step, call, receiver, other) give equal values.
     static inline uint64_t callSet = 0;
+    /// The engine floor's frame now (one fixed step each).
+    static inline uint64_t frame = 0;
     void OnTriggerEnter(uv::Collider& other) override { Note(1, other); }
     void OnTriggerStay(uv::Collider& other) override { Note(2, other); }
     void OnTriggerExit(uv::Collider& other) override { Note(3, other); }
@@ -147,8 +149,7 @@ private:
     {
         ++calls;
         digest = (digest ^ what ^ (Id().index << 2) ^ (other.Id().index << 16)) * 16777619u;
-        auto step = static_cast<uint64_t>(std::llround(GetObject().GetWorld().time().fixedTime / kStep));
-        uint64_t h = (step << 40) ^ (uint64_t{what} << 36) ^ (uint64_t{Id().index} << 18) ^ other.Id().index;
+        uint64_t h = (frame << 40) ^ (uint64_t{what} << 36) ^ (uint64_t{Id().index} << 18) ^ other.Id().index;
         h ^= h >> 31;
         h *= 0x9E3779B97F4A7C15ull;
         callSet += h ^ (h >> 29);
@@ -288,7 +289,11 @@ struct EngineFloor {
         c->SetRadius(0.12f);
         c->SetTrigger(true);
     }
-    [[gnu::noinline]] void Frame() { world->Step(kStep); }
+    [[gnu::noinline]] void Frame()
+    {
+        ++Listener::frame;
+        world->Step(kStep);
+    }
 
     FloorSize floor;
     std::unique_ptr<uv::World> world;
@@ -498,6 +503,7 @@ void BM_Count(benchmark::State& state, FloorSize size)
 {
     Listener::digest = 0;
     Listener::callSet = 0;
+    Listener::frame = 0;
     EngineFloor engine(size);
     Box2DFloor box2d(size);
     for (int i = 0; i < kWarmFrames; ++i) {

@@ -11,11 +11,15 @@ constexpr int kMaxCellsPerAxis = 24;
 /// Two boxes this close count as meeting: the shape tests decide, within Box2D's tolerance.
 constexpr float kMargin = 0.01f;
 
-int CellOf(float v)
+constexpr float kPerCell = 1.0f / kCellSize;
+
+inline int CellOf(float v)
 {
-    float c = std::floor(v / kCellSize);
-    c = std::clamp(c, -1.0e9f, 1.0e9f);  // NaN falls through to 0 below
-    return c == c ? static_cast<int>(c) : 0;
+    float t = v * kPerCell;
+    if (!(t > -1.0e9f)) return t == t ? -1000000000 : 0;  // far off, or NaN
+    if (t > 1.0e9f) return 1000000000;
+    auto c = static_cast<int>(t);
+    return t < static_cast<float>(c) ? c - 1 : c;  // rounded down
 }
 
 bool Meet(const b2AABB& a, const b2AABB& b)
@@ -25,7 +29,7 @@ bool Meet(const b2AABB& a, const b2AABB& b)
 }
 }  // namespace
 
-OverlapGrid::CellRange OverlapGrid::Cells(const b2AABB& box)
+inline OverlapGrid::CellRange OverlapGrid::Cells(const b2AABB& box)
 {
     CellRange r{CellOf(box.lowerBound.x - kMargin), CellOf(box.lowerBound.y - kMargin),
                 CellOf(box.upperBound.x + kMargin), CellOf(box.upperBound.y + kMargin), false};
@@ -98,11 +102,12 @@ void OverlapGrid::Build()
 
 inline void OverlapGrid::Take(int i, const b2AABB& box, uint32_t mask, std::vector<int>& out)
 {
+    const Item& item = items_[static_cast<size_t>(i)];
+    if ((item.layers & mask) == 0) return;
     uint32_t& s = seen_[static_cast<size_t>(i)];
     if (s == stamp_) return;
     s = stamp_;
-    const Item& item = items_[static_cast<size_t>(i)];
-    if ((item.layers & mask) != 0 && Meet(item.box, box)) out.push_back(i);
+    if (Meet(item.box, box)) out.push_back(i);
 }
 
 void OverlapGrid::Query(const b2AABB& box, uint32_t mask, std::vector<int>& out)

@@ -8,6 +8,7 @@
 //     a trigger, at the new places.
 // Two pieces overlap as b2TestOverlap says. New pairs are made in the order of the world's collider
 // list (the trigger, then the other collider in the same order), so a run repeats run to run.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/physics_world.h"
@@ -80,8 +81,13 @@ void PhysicsWorld::TriggerPass(bool beforeStep)
     }
     if (meetsAny == 0) return;
 
+    // The colliders that may take part, dynamic ones on a grid of their own: a trigger that is not
+    // dynamic looks only at those.
     passParts_.clear();
     grid_.Clear();
+    dynamicGrid_.Clear();
+    gridParts_.clear();
+    dynamicParts_.clear();
     for (ColliderSim* cs : colliders_) {
         const b2Body* body = cs->body;
         if (body == nullptr || !body->IsEnabled() || PieceCount(*cs) == 0) continue;
@@ -89,15 +95,35 @@ void PhysicsWorld::TriggerPass(bool beforeStep)
         if (!beforeStep && kind == b2_dynamicBody) continue;  // met before the step
         bool asks = beforeStep ? cs->sensor : kind == b2_kinematicBody;
         if (!asks && (meetsAny & LayerBit(cs->layer)) == 0) continue;
-        passParts_.push_back({cs, body, kind, asks});
-        grid_.Add(PiecesBox(*cs), LayerBit(cs->layer));
+        auto part = static_cast<int>(passParts_.size());
+        passParts_.push_back({cs, body, kind, asks, PiecesBox(*cs)});
+        const b2AABB& box = passParts_.back().box;
+        if (kind == b2_dynamicBody) {
+            dynamicGrid_.Add(box, LayerBit(cs->layer));
+            dynamicParts_.push_back(part);
+        } else {
+            grid_.Add(box, LayerBit(cs->layer));
+            gridParts_.push_back(part);
+        }
     }
     grid_.Build();
+    dynamicGrid_.Build();
 
     for (size_t i = 0; i < passParts_.size(); ++i) {
         const PassPart& me = passParts_[i];
         if (!me.asks) continue;
-        grid_.Query(grid_.Box(static_cast<int>(i)), maskOf(me.cs->layer), gridFound_);
+        LayerMask mask = maskOf(me.cs->layer);
+        // The candidates from both grids, in the order of the parts.
+        gridFound_.clear();
+        dynamicGrid_.Query(me.box, mask, scratchFound_);
+        for (int k : scratchFound_) gridFound_.push_back(dynamicParts_[static_cast<size_t>(k)]);
+        if (!beforeStep || me.kind == b2_dynamicBody) {
+            size_t dynamicCount = gridFound_.size();
+            grid_.Query(me.box, mask, scratchFound_);
+            for (int k : scratchFound_) gridFound_.push_back(gridParts_[static_cast<size_t>(k)]);
+            std::inplace_merge(gridFound_.begin(), gridFound_.begin() + static_cast<std::ptrdiff_t>(dynamicCount),
+                               gridFound_.end());
+        }
         for (int j : gridFound_) {
             const PassPart& other = passParts_[static_cast<size_t>(j)];
             if (other.body == me.body) continue;  // itself, or a collider on the same body

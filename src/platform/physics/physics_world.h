@@ -241,11 +241,16 @@ private:
         ColliderSim* cs = nullptr;
         const b2Body* body = nullptr;
         b2BodyType kind = b2_staticBody;
-        bool asks = false;  // queries the grid for its pairs
+        bool asks = false;  // queries the grids for its pairs
+        b2AABB box;
     };
     std::vector<PassPart> passParts_;
-    OverlapGrid grid_;  // the trigger pass's colliders
+    OverlapGrid grid_;         // the trigger pass's static and kinematic colliders
+    OverlapGrid dynamicGrid_;  // and its dynamic ones
+    std::vector<int> gridParts_;     // the part of each item of grid_
+    std::vector<int> dynamicParts_;  // and of dynamicGrid_
     std::vector<int> gridFound_;
+    std::vector<int> scratchFound_;
 };
 
 /// The number of pieces of a collider in the world: its fixtures, or a trigger's own shapes.
