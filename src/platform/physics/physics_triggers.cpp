@@ -61,6 +61,25 @@ b2AABB PiecesBox(const ColliderSim& cs)
     return box;
 }
 
+void PhysicsWorld::PassGrid::Add(const PassPart& part)
+{
+    grid.Add(part.box, LayerBit(part.cs->layer));
+    parts.push_back(part);
+}
+
+void PhysicsWorld::BuildStaticGrid()
+{
+    staticsDirty_ = false;
+    staticGrid_.Clear();
+    for (ColliderSim* cs : colliders_) {
+        const b2Body* body = cs->body;
+        if (body == nullptr || body->GetType() != b2_staticBody || !body->IsEnabled() || PieceCount(*cs) == 0)
+            continue;
+        staticGrid_.Add({cs, body, b2_staticBody, cs->sensor, PiecesBox(*cs)});
+    }
+    staticGrid_.grid.Build();
+}
+
 void PhysicsWorld::TriggerPass(bool beforeStep)
 {
     if (sensors_.empty()) return;
@@ -80,63 +99,62 @@ void PhysicsWorld::TriggerPass(bool beforeStep)
         }
     }
     if (meetsAny == 0) return;
+    if (staticsDirty_) BuildStaticGrid();
 
-    // The colliders that may take part, dynamic ones on a grid of their own: a trigger that is not
-    // dynamic looks only at those.
-    passParts_.clear();
-    grid_.Clear();
+    // The moving colliders that may take part, on a grid for each kind of body, and the askers, in
+    // the order of the world's colliders.
+    kinematicGrid_.Clear();
     dynamicGrid_.Clear();
-    gridParts_.clear();
-    dynamicParts_.clear();
+    askers_.clear();
     for (ColliderSim* cs : colliders_) {
         const b2Body* body = cs->body;
         if (body == nullptr || !body->IsEnabled() || PieceCount(*cs) == 0) continue;
         b2BodyType kind = body->GetType();
+        if (kind == b2_staticBody) {
+            if (beforeStep && cs->sensor) askers_.push_back({cs, body, kind, true, PiecesBox(*cs)});
+            continue;
+        }
         if (!beforeStep && kind == b2_dynamicBody) continue;  // met before the step
         bool asks = beforeStep ? cs->sensor : kind == b2_kinematicBody;
         if (!asks && (meetsAny & LayerBit(cs->layer)) == 0) continue;
-        auto part = static_cast<int>(passParts_.size());
-        passParts_.push_back({cs, body, kind, asks, PiecesBox(*cs)});
-        const b2AABB& box = passParts_.back().box;
-        if (kind == b2_dynamicBody) {
-            dynamicGrid_.Add(box, LayerBit(cs->layer));
-            dynamicParts_.push_back(part);
-        } else {
-            grid_.Add(box, LayerBit(cs->layer));
-            gridParts_.push_back(part);
-        }
+        PassPart part{cs, body, kind, asks, PiecesBox(*cs)};
+        PassGrid& grid = kind == b2_dynamicBody ? dynamicGrid_ : kinematicGrid_;
+        // The index on its grid, to take each pair of two askers on one grid once.
+        part.rank = static_cast<int>(grid.parts.size());
+        grid.Add(part);
+        if (asks) askers_.push_back(part);
     }
-    grid_.Build();
-    dynamicGrid_.Build();
+    kinematicGrid_.grid.Build();
+    dynamicGrid_.grid.Build();
 
-    for (size_t i = 0; i < passParts_.size(); ++i) {
-        const PassPart& me = passParts_[i];
-        if (!me.asks) continue;
+    for (const PassPart& me : askers_) {
         LayerMask mask = maskOf(me.cs->layer);
-        // The candidates from both grids, in the order of the parts.
-        gridFound_.clear();
-        dynamicGrid_.Query(me.box, mask, scratchFound_);
-        for (int k : scratchFound_) gridFound_.push_back(dynamicParts_[static_cast<size_t>(k)]);
-        if (!beforeStep || me.kind == b2_dynamicBody) {
-            size_t dynamicCount = gridFound_.size();
-            grid_.Query(me.box, mask, scratchFound_);
-            for (int k : scratchFound_) gridFound_.push_back(gridParts_[static_cast<size_t>(k)]);
-            std::inplace_merge(gridFound_.begin(), gridFound_.begin() + static_cast<std::ptrdiff_t>(dynamicCount),
-                               gridFound_.end());
-        }
-        for (int j : gridFound_) {
-            const PassPart& other = passParts_[static_cast<size_t>(j)];
-            if (other.body == me.body) continue;  // itself, or a collider on the same body
-            bool earlier = static_cast<size_t>(j) < i;
-            if (beforeStep) {
-                if (me.kind != b2_dynamicBody && other.kind != b2_dynamicBody) continue;
-                if (other.cs->sensor && earlier) continue;  // the other trigger asked first
-            } else {
-                if (!me.cs->sensor && !other.cs->sensor) continue;
-                if (other.kind == b2_kinematicBody && earlier) continue;
+        const b2Transform& mine = me.body->GetTransform();
+        auto visit = [&](PassGrid& g) {
+            g.grid.Query(me.box, mask, gridFound_);
+            // Whether `me` is on this grid too (the static grid has no askers of its own).
+            const bool sameGrid = &g != &staticGrid_ && (me.kind == b2_dynamicBody) == (&g == &dynamicGrid_);
+            for (int j : gridFound_) {
+                const PassPart& other = g.parts[static_cast<size_t>(j)];
+                if (other.body == me.body) continue;  // itself, or a collider on the same body
+                if (beforeStep) {
+                    // A trigger that is not dynamic leaves its pairs with dynamic triggers to them;
+                    // two dynamic triggers take theirs once, from the first.
+                    if (other.cs->sensor && (me.kind != b2_dynamicBody || (sameGrid && other.rank < me.rank)))
+                        continue;
+                } else {
+                    if (!me.cs->sensor && !other.cs->sensor) continue;
+                    if (sameGrid && other.rank < me.rank) continue;  // two kinematic askers
+                }
+                if (!CollidersMeet(*me.cs, mine, *other.cs, other.body->GetTransform())) continue;
+                FindOrAdd(me.cs, other.cs, true).manual = true;
             }
-            if (!CollidersMeet(*me.cs, me.body->GetTransform(), *other.cs, other.body->GetTransform())) continue;
-            FindOrAdd(me.cs, other.cs, true).manual = true;
+        };
+        // Before the step a pair needs a dynamic body; after it none is in the pass.
+        if (beforeStep) visit(dynamicGrid_);
+        if (!beforeStep || me.kind == b2_dynamicBody) {
+            visit(kinematicGrid_);
+            visit(staticGrid_);
         }
     }
 }

@@ -175,6 +175,7 @@ void PhysicsWorld::Refilter(ColliderSim& cs)
 {
     if (cs.body == nullptr) return;
     for (b2Fixture* f : cs.fixtures) f->Refilter();
+    NoteStatic(cs.body);
     // Box2D looks for the new pairs of refiltered fixtures only after a body moved: tell it one did,
     // so that this very step finds them.
     cs.body->SetTransform(cs.body->GetPosition(), cs.body->GetAngle());
@@ -287,6 +288,7 @@ void PhysicsWorld::SetSimulated(Rigidbody& rb, bool simulated)
 {
     BodySim* bs = rb.sim_;
     if (bs == nullptr || bs->body->IsEnabled() == simulated) return;
+    staticsDirty_ = true;
     if (!simulated) {
         BeginChange();
         for (ColliderSim* cs : bs->colliders) EndPairsOf(*cs);
@@ -306,6 +308,7 @@ void PhysicsWorld::SetBodyType(Rigidbody& rb)
     BodySim* bs = rb.sim_;
     if (bs == nullptr) return;
     b2Body* b = bs->body;
+    staticsDirty_ = true;
     b->SetType(ToB2(rb.type_));
     b->SetTransform(b->GetPosition(), b->GetAngle());  // so that this very step finds its contacts again
     ApplyMass(*bs);
@@ -472,6 +475,7 @@ void PhysicsWorld::Attach(ColliderSim& cs)
         cs.fixtures.push_back(cs.body->CreateFixture(&fd));
     }
     Record(cs);
+    NoteStatic(cs.body);
     if (cs.object != nullptr) cs.object->dirty = true;
     if (cs.owner != nullptr) ApplyMass(*cs.owner);
 }
@@ -496,6 +500,7 @@ void PhysicsWorld::Detach(ColliderSim& cs)
 {
     if (cs.body == nullptr) return;
     if (cs.object != nullptr) cs.object->dirty = true;
+    NoteStatic(cs.body);
     DestroyFixtures(cs);
     if (cs.owner != nullptr) {
         std::erase(cs.owner->colliders, &cs);
@@ -568,6 +573,7 @@ void PhysicsWorld::SyncIn(float dt)
         float r = o.Rotation();
         if (p != bs->pose || r != bs->rotation) {
             b->SetTransform(B2(p), r * kDegToRad);
+            NoteStatic(b);
             // A move asked for before the object was placed somewhere else started from the old
             // place: the placement wins.
             if (p != bs->pose) bs->moveTo.reset();
@@ -582,6 +588,7 @@ void PhysicsWorld::SyncIn(float dt)
             Vec2 delta = target - V2(b->GetPosition());
             if (b->GetType() == b2_staticBody || delta.Length() > kTeleportDistance || dt <= 0) {
                 b->SetTransform(B2(target), b->GetAngle());
+                NoteStatic(b);
             } else {
                 bs->keepVelocity = b->GetLinearVelocity();
                 b->SetLinearVelocity(B2(delta / dt));
@@ -592,6 +599,7 @@ void PhysicsWorld::SyncIn(float dt)
             bs->turnTo.reset();
             if (b->GetType() == b2_staticBody || dt <= 0) {
                 b->SetTransform(b->GetPosition(), target);
+                NoteStatic(b);
             } else {
                 bs->keepAngular = b->GetAngularVelocity();
                 b->SetAngularVelocity((target - b->GetAngle()) / dt);
@@ -627,6 +635,7 @@ void PhysicsWorld::SyncIn(float dt)
             float r = o.Rotation();
             if (p != cs->pose || r != cs->rotation) {
                 cs->body->SetTransform(B2(p), r * kDegToRad);
+                staticsDirty_ = true;
                 cs->pose = p;
                 cs->rotation = r;
             }

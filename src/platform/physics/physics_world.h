@@ -243,14 +243,32 @@ private:
         b2BodyType kind = b2_staticBody;
         bool asks = false;  // queries the grids for its pairs
         b2AABB box;
+        int rank = 0;  // its index on its grid
     };
-    std::vector<PassPart> passParts_;
-    OverlapGrid grid_;         // the trigger pass's static and kinematic colliders
-    OverlapGrid dynamicGrid_;  // and its dynamic ones
-    std::vector<int> gridParts_;     // the part of each item of grid_
-    std::vector<int> dynamicParts_;  // and of dynamicGrid_
+    /// The colliders of one kind of body on a grid, for a trigger pass; parts[i] is item i.
+    struct PassGrid {
+        OverlapGrid grid;
+        std::vector<PassPart> parts;
+        void Clear()
+        {
+            grid.Clear();
+            parts.clear();
+        }
+        void Add(const PassPart& part);
+    };
+    /// Static colliders change seldom (a tile layer holds hundreds): their grid is kept until one
+    /// is added, removed, moved or put on another layer.
+    void NoteStatic(const b2Body* body)
+    {
+        if (body != nullptr && body->GetType() == b2_staticBody) staticsDirty_ = true;
+    }
+    void BuildStaticGrid();
+    PassGrid staticGrid_;
+    bool staticsDirty_ = true;
+    PassGrid kinematicGrid_;  // rebuilt for each pass
+    PassGrid dynamicGrid_;
+    std::vector<PassPart> askers_;
     std::vector<int> gridFound_;
-    std::vector<int> scratchFound_;
 };
 
 /// The number of pieces of a collider in the world: its fixtures, or a trigger's own shapes.
