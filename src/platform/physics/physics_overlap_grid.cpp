@@ -98,6 +98,20 @@ void OverlapGrid::Build()
     start_[buckets] = static_cast<uint32_t>(cells);
     entries_.clear();
     if (seen_.size() < items_.size()) seen_.resize(items_.size(), 0);
+    // Each item under every layer of its own, in the order added.
+    layerStart_.fill(0);
+    for (const Item& item : items_) {
+        for (uint32_t l = 0; l < 32; ++l) layerStart_[l + 1] += (item.layers >> l) & 1u;
+    }
+    for (size_t l = 0; l < 32; ++l) layerStart_[l + 1] += layerStart_[l];
+    byLayer_.resize(layerStart_[32]);
+    std::array<uint32_t, 32> fill{};
+    for (size_t l = 0; l < 32; ++l) fill[l] = layerStart_[l];
+    for (size_t i = 0; i < items_.size(); ++i) {
+        for (uint32_t l = 0; l < 32; ++l) {
+            if ((items_[i].layers >> l) & 1u) byLayer_[fill[l]++] = static_cast<int>(i);
+        }
+    }
 }
 
 inline void OverlapGrid::Take(int i, const b2AABB& box, uint32_t mask, std::vector<int>& out)
@@ -121,8 +135,11 @@ void OverlapGrid::Query(const b2AABB& box, uint32_t mask, std::vector<int>& out)
     for (int i : large_) Take(i, box, mask, out);
     CellRange r = Cells(box);
     if (r.tooLarge) {
-        // A query box too large for the grid looks at every item.
-        for (int i = 0; i < static_cast<int>(items_.size()); ++i) Take(i, box, mask, out);
+        // A query box too large for the grid looks at every item on its layers.
+        for (uint32_t l = 0; l < 32; ++l) {
+            if (((mask & layersAny_) >> l & 1u) == 0) continue;
+            for (uint32_t k = layerStart_[l]; k < layerStart_[l + 1]; ++k) Take(byLayer_[k], box, mask, out);
+        }
     } else if (!sorted_.empty()) {
         for (int x = r.x0; x <= r.x1; ++x) {
             for (int y = r.y0; y <= r.y1; ++y) {

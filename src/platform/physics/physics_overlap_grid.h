@@ -5,6 +5,7 @@
 // which the box test drops.
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,8 @@ private:
     std::vector<uint32_t> start_;               // bucket b holds sorted_[start_[b] .. start_[b + 1])
     uint32_t bucketMask_ = 0;
     uint32_t layersAny_ = 0;                    // the union of the items' layers
+    std::vector<int> byLayer_;                  // items by layer, for queries too large for the grid
+    std::array<uint32_t, 33> layerStart_{};     // layer l holds byLayer_[layerStart_[l] .. [l + 1])
     std::vector<uint32_t> seen_;
     uint32_t stamp_ = 0;
 };

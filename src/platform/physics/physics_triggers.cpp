@@ -101,28 +101,35 @@ void PhysicsWorld::TriggerPass(bool beforeStep)
     if (meetsAny == 0) return;
     if (staticsDirty_) BuildStaticGrid();
 
-    // The moving colliders that may take part, on a grid for each kind of body, and the askers, in
-    // the order of the world's colliders.
+    // The moving colliders that may take part, on a grid for each kind of body, and the askers: in
+    // the order of the bodies and of each body's colliders, then the static triggers in theirs.
     kinematicGrid_.Clear();
     dynamicGrid_.Clear();
     askers_.clear();
-    for (ColliderSim* cs : colliders_) {
-        const b2Body* body = cs->body;
-        if (body == nullptr || !body->IsEnabled() || PieceCount(*cs) == 0) continue;
+    for (const BodySim* bs : bodies_) {
+        const b2Body* body = bs->body;
         b2BodyType kind = body->GetType();
-        if (kind == b2_staticBody) {
-            if (beforeStep && cs->sensor) askers_.push_back({cs, body, kind, true, PiecesBox(*cs)});
-            continue;
+        if (kind == b2_staticBody || !body->IsEnabled()) continue;  // static ones: on their own grid
+        if (!beforeStep && kind == b2_dynamicBody) continue;        // met before the step
+        for (ColliderSim* cs : bs->colliders) {
+            if (PieceCount(*cs) == 0) continue;
+            bool asks = beforeStep ? cs->sensor : kind == b2_kinematicBody;
+            if (!asks && (meetsAny & LayerBit(cs->layer)) == 0) continue;
+            PassPart part{cs, body, kind, asks, PiecesBox(*cs)};
+            PassGrid& grid = kind == b2_dynamicBody ? dynamicGrid_ : kinematicGrid_;
+            // The index on its grid, to take each pair of two askers on one grid once.
+            part.rank = static_cast<int>(grid.parts.size());
+            grid.Add(part);
+            if (asks) askers_.push_back(part);
         }
-        if (!beforeStep && kind == b2_dynamicBody) continue;  // met before the step
-        bool asks = beforeStep ? cs->sensor : kind == b2_kinematicBody;
-        if (!asks && (meetsAny & LayerBit(cs->layer)) == 0) continue;
-        PassPart part{cs, body, kind, asks, PiecesBox(*cs)};
-        PassGrid& grid = kind == b2_dynamicBody ? dynamicGrid_ : kinematicGrid_;
-        // The index on its grid, to take each pair of two askers on one grid once.
-        part.rank = static_cast<int>(grid.parts.size());
-        grid.Add(part);
-        if (asks) askers_.push_back(part);
+    }
+    if (beforeStep && dynamicGrid_.parts.empty()) return;  // nothing can meet before the step
+    if (beforeStep) {
+        for (ColliderSim* cs : sensors_) {
+            const b2Body* body = cs->body;
+            if (body->GetType() == b2_staticBody && body->IsEnabled())
+                askers_.push_back({cs, body, b2_staticBody, true, PiecesBox(*cs)});
+        }
     }
     kinematicGrid_.grid.Build();
     dynamicGrid_.grid.Build();
