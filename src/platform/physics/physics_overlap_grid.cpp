@@ -1,13 +1,15 @@
 #include "platform/physics/physics_overlap_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace uv {
 namespace {
 constexpr float kCellSize = 2.0f;
-/// A box that covers more cells than this on an axis goes to the list met by every query.
-constexpr int kMaxCellsPerAxis = 24;
+/// A box that covers more cells than this goes to the list met by every query (a long thin wall
+/// stays on the grid).
+constexpr int64_t kMaxCells = 256;
 /// Two boxes this close count as meeting: the shape tests decide, within Box2D's tolerance.
 constexpr float kMargin = 0.01f;
 
@@ -33,7 +35,7 @@ inline OverlapGrid::CellRange OverlapGrid::Cells(const b2AABB& box)
 {
     CellRange r{CellOf(box.lowerBound.x - kMargin), CellOf(box.lowerBound.y - kMargin),
                 CellOf(box.upperBound.x + kMargin), CellOf(box.upperBound.y + kMargin), false};
-    r.tooLarge = r.x1 - r.x0 >= kMaxCellsPerAxis || r.y1 - r.y0 >= kMaxCellsPerAxis;
+    r.tooLarge = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.y1} - r.y0 + 1) > kMaxCells;
     return r;
 }
 
@@ -101,16 +103,15 @@ void OverlapGrid::Build()
     // Each item under every layer of its own, in the order added.
     layerStart_.fill(0);
     for (const Item& item : items_) {
-        for (uint32_t l = 0; l < 32; ++l) layerStart_[l + 1] += (item.layers >> l) & 1u;
+        for (uint32_t bits = item.layers; bits != 0; bits &= bits - 1) ++layerStart_[std::countr_zero(bits) + 1];
     }
     for (size_t l = 0; l < 32; ++l) layerStart_[l + 1] += layerStart_[l];
     byLayer_.resize(layerStart_[32]);
     std::array<uint32_t, 32> fill{};
     for (size_t l = 0; l < 32; ++l) fill[l] = layerStart_[l];
     for (size_t i = 0; i < items_.size(); ++i) {
-        for (uint32_t l = 0; l < 32; ++l) {
-            if ((items_[i].layers >> l) & 1u) byLayer_[fill[l]++] = static_cast<int>(i);
-        }
+        for (uint32_t bits = items_[i].layers; bits != 0; bits &= bits - 1)
+            byLayer_[fill[static_cast<size_t>(std::countr_zero(bits))]++] = static_cast<int>(i);
     }
 }
 
