@@ -32,8 +32,8 @@
 //   - Trigger pairs between a kinematic body and a static collider or another kinematic body are
 //     found after the step, at the new places. Two static colliders never meet, and solid pairs
 //     without a dynamic body get no calls.
-//   - New pairs of one step are made in a fixed order (triggers in the order the world holds its
-//     colliders), so the calls of a run repeat run to run.
+//   - New pairs of one step are made in a fixed order (that of the bodies that move), so the calls
+//     of a run repeat run to run.
 //   - A collider that leaves the simulation (collider disabled, object deactivated or destroyed,
 //     body made not simulated) ends its overlaps at once: the Exit calls go out before the call
 //     that removed it returns, to the parties still active. This holds while a scene is unloaded

@@ -1,13 +1,15 @@
 // The engine's trigger pass. Triggers are not in Box2D: every step the engine puts the colliders
-// that may take part in a trigger pair on a grid and tests each trigger against the colliders its
-// layer meets, as Box2D's sensors would have done, once a step:
-//   - before Box2D steps, the pairs where either body is dynamic, at the places the step starts
-//     from (where Box2D tests its sensor contacts, so calls still trail the written positions by
-//     one step);
-//   - after it, the pairs of a kinematic body with a static or kinematic one, where either side is
-//     a trigger, at the new places.
-// Two pieces overlap as b2TestOverlap says. New pairs are made in the order of the world's collider
-// list (the trigger, then the other collider in the same order), so a run repeats run to run.
+// that may take part in a trigger pair on grids (one kept for the static colliders, one built for
+// each pass for the kinematic and one for the dynamic ones) and finds the pairs Box2D's sensors
+// would have found:
+//   - before Box2D steps, the pairs with a dynamic body, at the places the step starts from (where
+//     Box2D tested its sensor contacts, so the calls still trail the written positions by one
+//     step): every collider of a dynamic body looks for its trigger pairs;
+//   - after it, the trigger pairs of a kinematic body with a static or kinematic one, at the new
+//     places: every collider of a kinematic body looks.
+// Two pieces overlap as b2TestOverlap says. New pairs are made in the order of the world's bodies
+// and their colliders, then of the grids (dynamic, kinematic, static) and of the items on each, so
+// the calls of a run repeat run to run.
 #include <algorithm>
 #include <cmath>
 
@@ -75,7 +77,7 @@ void PhysicsWorld::BuildStaticGrid()
         const b2Body* body = cs->body;
         if (body == nullptr || body->GetType() != b2_staticBody || !body->IsEnabled() || PieceCount(*cs) == 0)
             continue;
-        staticGrid_.Add({cs, body, b2_staticBody, cs->sensor, PiecesBox(*cs)});
+        staticGrid_.Add({cs, body, b2_staticBody, false, PiecesBox(*cs)});
     }
     staticGrid_.grid.Build();
 }
@@ -85,24 +87,20 @@ void PhysicsWorld::TriggerPass(bool beforeStep)
     if (sensors_.empty()) return;
     const LayerTable* layers = layers_ ? &*layers_ : nullptr;
     auto maskOf = [layers](int layer) { return layers != nullptr ? layers->MaskOf(layer) : kAllLayers; };
-    // The layers the asking colliders meet: before the step every trigger asks, after it every
-    // collider of a kinematic body.
+    // The askers are the colliders of the moving bodies a pair needs: before the step the dynamic
+    // ones (a pair there has one), after it the kinematic ones. Each looks for the pairs in which it
+    // or the other collider is a trigger. The layers they meet bound what else takes part.
+    const b2BodyType askerKind = beforeStep ? b2_dynamicBody : b2_kinematicBody;
     LayerMask meetsAny = 0;
-    if (beforeStep) {
-        for (const ColliderSim* cs : sensors_) {
-            if (cs->body->IsEnabled()) meetsAny |= maskOf(cs->layer);
-        }
-    } else {
-        for (const BodySim* bs : bodies_) {
-            if (bs->body->GetType() != b2_kinematicBody || !bs->body->IsEnabled()) continue;
-            for (const ColliderSim* cs : bs->colliders) meetsAny |= maskOf(cs->layer);
-        }
+    for (const BodySim* bs : bodies_) {
+        if (bs->body->GetType() != askerKind || !bs->body->IsEnabled()) continue;
+        for (const ColliderSim* cs : bs->colliders) meetsAny |= maskOf(cs->layer);
     }
     if (meetsAny == 0) return;
     if (staticsDirty_) BuildStaticGrid();
 
-    // The moving colliders that may take part, on a grid for each kind of body, and the askers: in
-    // the order of the bodies and of each body's colliders, then the static triggers in theirs.
+    // The moving colliders on a grid for each kind of body; the askers in the order of the bodies
+    // and of each body's colliders.
     kinematicGrid_.Clear();
     dynamicGrid_.Clear();
     askers_.clear();
@@ -113,7 +111,7 @@ void PhysicsWorld::TriggerPass(bool beforeStep)
         if (!beforeStep && kind == b2_dynamicBody) continue;        // met before the step
         for (ColliderSim* cs : bs->colliders) {
             if (PieceCount(*cs) == 0) continue;
-            bool asks = beforeStep ? cs->sensor : kind == b2_kinematicBody;
+            bool asks = kind == askerKind;
             if (!asks && (meetsAny & LayerBit(cs->layer)) == 0) continue;
             PassPart part{cs, body, kind, asks, PiecesBox(*cs)};
             PassGrid& grid = kind == b2_dynamicBody ? dynamicGrid_ : kinematicGrid_;
@@ -123,46 +121,28 @@ void PhysicsWorld::TriggerPass(bool beforeStep)
             if (asks) askers_.push_back(part);
         }
     }
-    if (beforeStep && dynamicGrid_.parts.empty()) return;  // nothing can meet before the step
-    if (beforeStep) {
-        for (ColliderSim* cs : sensors_) {
-            const b2Body* body = cs->body;
-            if (body->GetType() == b2_staticBody && body->IsEnabled())
-                askers_.push_back({cs, body, b2_staticBody, true, PiecesBox(*cs)});
-        }
-    }
     kinematicGrid_.grid.Build();
     dynamicGrid_.grid.Build();
+    PassGrid& askersGrid = beforeStep ? dynamicGrid_ : kinematicGrid_;
 
     for (const PassPart& me : askers_) {
         LayerMask mask = maskOf(me.cs->layer);
         const b2Transform& mine = me.body->GetTransform();
         auto visit = [&](PassGrid& g) {
             g.grid.Query(me.box, mask, gridFound_);
-            // Whether `me` is on this grid too (the static grid has no askers of its own).
-            const bool sameGrid = &g != &staticGrid_ && (me.kind == b2_dynamicBody) == (&g == &dynamicGrid_);
+            const bool sameGrid = &g == &askersGrid;
             for (int j : gridFound_) {
                 const PassPart& other = g.parts[static_cast<size_t>(j)];
                 if (other.body == me.body) continue;  // itself, or a collider on the same body
-                if (beforeStep) {
-                    // A trigger that is not dynamic leaves its pairs with dynamic triggers to them;
-                    // two dynamic triggers take theirs once, from the first.
-                    if (other.cs->sensor && (me.kind != b2_dynamicBody || (sameGrid && other.rank < me.rank)))
-                        continue;
-                } else {
-                    if (!me.cs->sensor && !other.cs->sensor) continue;
-                    if (sameGrid && other.rank < me.rank) continue;  // two kinematic askers
-                }
+                if (!me.cs->sensor && !other.cs->sensor) continue;
+                if (sameGrid && other.rank < me.rank) continue;  // the other asked first
                 if (!CollidersMeet(*me.cs, mine, *other.cs, other.body->GetTransform())) continue;
                 FindOrAdd(me.cs, other.cs, true).manual = true;
             }
         };
-        // Before the step a pair needs a dynamic body; after it none is in the pass.
         if (beforeStep) visit(dynamicGrid_);
-        if (!beforeStep || me.kind == b2_dynamicBody) {
-            visit(kinematicGrid_);
-            visit(staticGrid_);
-        }
+        visit(kinematicGrid_);
+        visit(staticGrid_);
     }
 }
 
