@@ -9,7 +9,7 @@ namespace {
 constexpr float kCellSize = 2.0f;
 /// A box that covers more cells than this goes to the list met by every query (a long thin wall
 /// stays on the grid).
-constexpr int64_t kMaxCells = 256;
+constexpr int64_t kMaxCells = 64;
 /// Two boxes this close count as meeting: the shape tests decide, within Box2D's tolerance.
 constexpr float kMargin = 0.01f;
 
