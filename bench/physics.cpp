@@ -135,6 +135,11 @@ class Listener : public uv::Component {
 public:
     int calls = 0;
     static inline uint32_t digest = 0;
+    /// The same calls folded so that their order within a step does not count: equal sets of
+    /// (step, call, receiver, other) give equal values.
+    static inline uint64_t callSet = 0;
+    /// The engine floor's frame now (one fixed step each).
+    static inline uint64_t frame = 0;
     void OnTriggerEnter(uv::Collider& other) override { Note(1, other); }
     void OnTriggerStay(uv::Collider& other) override { Note(2, other); }
     void OnTriggerExit(uv::Collider& other) override { Note(3, other); }
@@ -144,6 +149,10 @@ private:
     {
         ++calls;
         digest = (digest ^ what ^ (Id().index << 2) ^ (other.Id().index << 16)) * 16777619u;
+        uint64_t h = (frame << 40) ^ (uint64_t{what} << 36) ^ (uint64_t{Id().index} << 18) ^ other.Id().index;
+        h ^= h >> 31;
+        h *= 0x9E3779B97F4A7C15ull;
+        callSet += h ^ (h >> 29);
     }
 };
 
@@ -280,7 +289,11 @@ struct EngineFloor {
         c->SetRadius(0.12f);
         c->SetTrigger(true);
     }
-    [[gnu::noinline]] void Frame() { world->Step(kStep); }
+    [[gnu::noinline]] void Frame()
+    {
+        ++Listener::frame;
+        world->Step(kStep);
+    }
 
     FloorSize floor;
     std::unique_ptr<uv::World> world;
@@ -489,6 +502,8 @@ BENCHMARK_CAPTURE(BM_Floor, extreme, kExtreme)->Unit(benchmark::kMillisecond)->M
 void BM_Count(benchmark::State& state, FloorSize size)
 {
     Listener::digest = 0;
+    Listener::callSet = 0;
+    Listener::frame = 0;
     EngineFloor engine(size);
     Box2DFloor box2d(size);
     for (int i = 0; i < kWarmFrames; ++i) {
@@ -502,6 +517,8 @@ void BM_Count(benchmark::State& state, FloorSize size)
     state.counters["frames_each"] = static_cast<double>(state.iterations() + kWarmFrames);
     state.counters["trigger_calls"] = TriggerCalls(engine);
     state.counters["call_digest"] = Listener::digest;
+    // A double holds 53 bits: the low 48 of the set, enough to tell two builds apart.
+    state.counters["call_set"] = static_cast<double>(Listener::callSet & 0xFFFFFFFFFFFFull);
 }
 BENCHMARK_CAPTURE(BM_Count, busy, kBusy)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_CAPTURE(BM_Count, heavy, kHeavy)->Unit(benchmark::kMillisecond)->Iterations(20);

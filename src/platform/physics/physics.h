@@ -8,8 +8,10 @@
 //      (teleports), layers, the scale or place of colliders on child objects;
 //   2. steps Box2D by the fixed delta (8 velocity and 3 position iterations);
 //   3. writes the positions (and rotations, unless fixed) of moving bodies back to their objects;
-//   4. finds the trigger overlaps Box2D does not make (see below);
+//   4. finds the trigger overlaps of kinematic bodies with static and kinematic ones (see below);
 //   5. delivers trigger enter / stay / exit and collision enter / exit calls.
+// Triggers are not in Box2D: the engine finds their overlaps itself, those with a dynamic body
+// between steps 1 and 2, where Box2D's sensors would have found them.
 //
 // Bodies. A Rigidbody makes its object one Box2D body. The colliders on that object and on its
 // children (down to a child with a Rigidbody of its own) are shapes of that body. A collider with
@@ -25,11 +27,13 @@
 // gets the same with this collider. A pair where either collider is a trigger is a trigger pair.
 //   - The step in which two colliders start to overlap delivers Enter; every later step while they
 //     still overlap delivers Stay; the first step without overlap delivers Exit. A party hears
-//     Exit only after it heard Enter. Box2D finds overlaps at the start of its step, so its calls
-//     trail the written positions by one step (the engine's own pass below looks after the step).
-//   - Box2D only makes contacts where one body is dynamic. The engine runs its own overlap pass for
-//     trigger pairs between a kinematic body and a static collider or another kinematic body;
-//     two static colliders never meet, and solid pairs without a dynamic body get no calls.
+//     Exit only after it heard Enter. Pairs with a dynamic body are found at the start of the step
+//     (as Box2D finds contacts), so their calls trail the written positions by one step.
+//   - Trigger pairs between a kinematic body and a static collider or another kinematic body are
+//     found after the step, at the new places. Two static colliders never meet, and solid pairs
+//     without a dynamic body get no calls.
+//   - New pairs of one step are made in a fixed order (that of the bodies that move), so the calls
+//     of a run repeat run to run.
 //   - A collider that leaves the simulation (collider disabled, object deactivated or destroyed,
 //     body made not simulated) ends its overlaps at once: the Exit calls go out before the call
 //     that removed it returns, to the parties still active. This holds while a scene is unloaded

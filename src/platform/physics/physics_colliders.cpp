@@ -74,8 +74,8 @@ Rigidbody* Collider::AttachedRigidbody() const
 bool Collider::OverlapPoint(Vec2 point) const
 {
     if (sim_ == nullptr || sim_->body == nullptr || !sim_->body->IsEnabled()) return false;
-    for (const b2Fixture* f : sim_->fixtures) {
-        if (f->TestPoint({point.x, point.y})) return true;
+    for (size_t i = 0, n = PieceCount(*sim_); i < n; ++i) {
+        if (PieceShape(*sim_, i).TestPoint(sim_->body->GetTransform(), {point.x, point.y})) return true;
     }
     return false;
 }

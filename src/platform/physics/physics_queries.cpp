@@ -26,9 +26,15 @@ public:
                         float fraction) override
     {
         ColliderSim* cs = SimOf(fixture);
-        if (cs == nullptr || !PhysicsWorld::Matches(*cs, mask_, hitTriggers_)) return -1;  // look past it
+        if (cs == nullptr) return -1;  // look past it
+        return Report(*cs, point, normal, fraction);
+    }
+    float Report(const ColliderSim& cs, const b2Vec2& point, const b2Vec2& normal, float fraction)
+    {
+        if (!PhysicsWorld::Matches(cs, mask_, hitTriggers_)) return -1;
+        if (!all_ && best && best.fraction < fraction) return best.fraction;
         RaycastHit hit;
-        hit.collider = cs->collider;
+        hit.collider = cs.collider;
         hit.point = {point.x, point.y};
         hit.normal = {normal.x, normal.y};
         hit.fraction = fraction;
@@ -61,14 +67,33 @@ public:
 };
 
 /// Runs a ray query; false (nothing done) when the ray has no direction or no length.
-bool Cast(RayQuery& query, Vec2 origin, Vec2 direction, float distance)
+bool Cast(RayQuery& query, Vec2 origin, Vec2 direction, float distance, bool hitTriggers)
 {
     Vec2 dir = direction.Normalized();
     if (dir.SqrLength() == 0 || !(distance > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
         return false;
     distance = std::min(distance, Physics::kMaxDistance);
     Vec2 end = origin + dir * distance;
-    Current().Box2D().RayCast(&query, {origin.x, origin.y}, {end.x, end.y});
+    PhysicsWorld& pw = Current();
+    pw.Box2D().RayCast(&query, {origin.x, origin.y}, {end.x, end.y});
+    if (!hitTriggers) return true;
+    // The triggers, which Box2D does not hold, each piece as Box2D would cast against it.
+    b2RayCastInput in;
+    in.p1 = {origin.x, origin.y};
+    in.p2 = {end.x, end.y};
+    b2AABB ray;
+    ray.lowerBound = b2Min(in.p1, in.p2);
+    ray.upperBound = b2Max(in.p1, in.p2);
+    for (const ColliderSim* cs : pw.Sensors()) {
+        if (!cs->body->IsEnabled() || !b2TestOverlap(ray, PiecesBox(*cs))) continue;
+        for (size_t i = 0, n = PieceCount(*cs); i < n; ++i) {
+            in.maxFraction = query.best ? query.best.fraction : 1.0f;
+            b2RayCastOutput out;
+            if (!PieceShape(*cs, i).RayCast(&out, in, cs->body->GetTransform(), 0)) continue;
+            b2Vec2 point = (1.0f - out.fraction) * in.p1 + out.fraction * in.p2;
+            query.Report(*cs, point, out.normal, out.fraction);
+        }
+    }
     return true;
 }
 
@@ -89,13 +114,27 @@ std::vector<Collider*> Overlaps(Vec2 center, float radius, LayerMask mask, bool 
     b2AABB box;
     box.lowerBound = {center.x - r, center.y - r};
     box.upperBound = {center.x + r, center.y + r};
-    Current().Box2D().QueryAABB(&query, box);
+    PhysicsWorld& pw = Current();
+    pw.Box2D().QueryAABB(&query, box);
     for (b2Fixture* f : query.found) {
         ColliderSim* cs = SimOf(f);
-        if (cs == nullptr || !PhysicsWorld::Matches(*cs, mask, hitTriggers) || !test(f)) continue;
+        if (cs == nullptr || !PhysicsWorld::Matches(*cs, mask, hitTriggers) ||
+            !test(*f->GetShape(), f->GetBody()->GetTransform()))
+            continue;
         if (std::find(out.begin(), out.end(), cs->collider) != out.end()) continue;
         out.push_back(cs->collider);
-        if (first) break;
+        if (first) return out;
+    }
+    if (!hitTriggers) return out;
+    // The triggers, which Box2D does not hold.
+    for (const ColliderSim* cs : pw.Sensors()) {
+        if (!PhysicsWorld::Matches(*cs, mask, hitTriggers) || !b2TestOverlap(box, PiecesBox(*cs))) continue;
+        for (size_t i = 0, n = PieceCount(*cs); i < n; ++i) {
+            if (!test(PieceShape(*cs, i), cs->body->GetTransform())) continue;
+            out.push_back(cs->collider);
+            if (first) return out;
+            break;
+        }
     }
     return out;
 }
@@ -103,16 +142,16 @@ std::vector<Collider*> Overlaps(Vec2 center, float radius, LayerMask mask, bool 
 std::vector<Collider*> CircleOverlaps(Vec2 center, float radius, LayerMask mask, bool hitTriggers, bool first)
 {
     if (!(radius > 0)) {
-        return Overlaps(center, 0, mask, hitTriggers, first, [center](b2Fixture* f) {
-            return f->TestPoint({center.x, center.y});
+        return Overlaps(center, 0, mask, hitTriggers, first, [center](const b2Shape& s, const b2Transform& xf) {
+            return s.TestPoint(xf, {center.x, center.y});
         });
     }
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform xf;
     xf.Set({center.x, center.y}, 0);
-    return Overlaps(center, radius, mask, hitTriggers, first, [&](b2Fixture* f) {
-        return b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform());
+    return Overlaps(center, radius, mask, hitTriggers, first, [&](const b2Shape& s, const b2Transform& sxf) {
+        return b2TestOverlap(&circle, 0, &s, 0, xf, sxf);
     });
 }
 
@@ -121,7 +160,7 @@ std::vector<Collider*> CircleOverlaps(Vec2 center, float radius, LayerMask mask,
 RaycastHit Physics::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool hitTriggers)
 {
     RayQuery query(mask, hitTriggers, false, Length(distance));
-    if (!Cast(query, origin, direction, distance)) return {};
+    if (!Cast(query, origin, direction, distance, hitTriggers)) return {};
     return query.best;
 }
 
@@ -129,7 +168,7 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec2 origin, Vec2 direction, float d
                                             bool hitTriggers)
 {
     RayQuery query(mask, hitTriggers, true, Length(distance));
-    if (!Cast(query, origin, direction, distance)) return {};
+    if (!Cast(query, origin, direction, distance, hitTriggers)) return {};
     std::vector<RaycastHit> hits = std::move(query.hits);
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.fraction < b.fraction; });

@@ -18,9 +18,6 @@ constexpr float kMinHalf = 0.005f;
 constexpr float kTeleportDistance = 1.5f;
 constexpr float kFriction = 0.4f;
 constexpr const char* kLayersFile = "physics/layers";
-/// The kinematic pass builds its grid when it has at least one kinematic fixture for this many
-/// colliders in the world (a tree query costs about as much as putting a few fixtures on the grid).
-constexpr size_t kGridFixturesPerQuery = 8;
 
 b2Vec2 B2(Vec2 v)
 {
@@ -178,6 +175,7 @@ void PhysicsWorld::Refilter(ColliderSim& cs)
 {
     if (cs.body == nullptr) return;
     for (b2Fixture* f : cs.fixtures) f->Refilter();
+    NoteStatic(cs.body);
     // Box2D looks for the new pairs of refiltered fixtures only after a body moved: tell it one did,
     // so that this very step finds them.
     cs.body->SetTransform(cs.body->GetPosition(), cs.body->GetAngle());
@@ -290,6 +288,7 @@ void PhysicsWorld::SetSimulated(Rigidbody& rb, bool simulated)
 {
     BodySim* bs = rb.sim_;
     if (bs == nullptr || bs->body->IsEnabled() == simulated) return;
+    staticsDirty_ = true;
     if (!simulated) {
         BeginChange();
         for (ColliderSim* cs : bs->colliders) EndPairsOf(*cs);
@@ -309,6 +308,7 @@ void PhysicsWorld::SetBodyType(Rigidbody& rb)
     BodySim* bs = rb.sim_;
     if (bs == nullptr) return;
     b2Body* b = bs->body;
+    staticsDirty_ = true;
     b->SetType(ToB2(rb.type_));
     b->SetTransform(b->GetPosition(), b->GetAngle());  // so that this very step finds its contacts again
     ApplyMass(*bs);
@@ -436,7 +436,25 @@ void PhysicsWorld::Attach(ColliderSim& cs)
 
     scratchPieces_.clear();
     c.Pieces(frame, scratchPieces_);
+    if (c.isTrigger_) {
+        // A trigger stays out of Box2D: its pieces are the engine's (TriggerPass).
+        cs.sensor = true;
+        for (const ColliderPiece& piece : scratchPieces_) {
+            SensorShape& shape = cs.shapes.emplace_back();
+            shape.isCircle = piece.circle;
+            if (piece.circle) {
+                shape.circle.m_p = B2(piece.center);
+                shape.circle.m_radius = std::max(piece.radius, kMinHalf);
+            } else {
+                shape.polygon.SetAsBox(std::max(piece.halfSize.x, kMinHalf), std::max(piece.halfSize.y, kMinHalf),
+                                       B2(piece.center), piece.angle * kDegToRad);
+            }
+        }
+        cs.sensorIndex = sensors_.size();
+        sensors_.push_back(&cs);
+    }
     for (const ColliderPiece& piece : scratchPieces_) {
+        if (cs.sensor) break;
         b2FixtureDef fd;
         fd.isSensor = c.isTrigger_;
         fd.density = c.isTrigger_ ? 0.0f : 1.0f;
@@ -457,6 +475,7 @@ void PhysicsWorld::Attach(ColliderSim& cs)
         cs.fixtures.push_back(cs.body->CreateFixture(&fd));
     }
     Record(cs);
+    NoteStatic(cs.body);
     if (cs.object != nullptr) cs.object->dirty = true;
     if (cs.owner != nullptr) ApplyMass(*cs.owner);
 }
@@ -465,12 +484,23 @@ void PhysicsWorld::DestroyFixtures(ColliderSim& cs)
 {
     for (b2Fixture* f : cs.fixtures) cs.body->DestroyFixture(f);
     cs.fixtures.clear();
+    if (cs.sensor) {
+        size_t i = cs.sensorIndex;
+        if (i < sensors_.size() && sensors_[i] == &cs) {
+            sensors_[i] = sensors_.back();
+            sensors_[i]->sensorIndex = i;
+            sensors_.pop_back();
+        }
+        cs.shapes.clear();
+        cs.sensor = false;
+    }
 }
 
 void PhysicsWorld::Detach(ColliderSim& cs)
 {
     if (cs.body == nullptr) return;
     if (cs.object != nullptr) cs.object->dirty = true;
+    NoteStatic(cs.body);
     DestroyFixtures(cs);
     if (cs.owner != nullptr) {
         std::erase(cs.owner->colliders, &cs);
@@ -525,9 +555,10 @@ void PhysicsWorld::Step()
     if (bodies_.empty() && colliders_.empty()) return;
     float dt = world_->time().fixedDeltaTime;
     SyncIn(dt);
+    TriggerPass(true);
     b2_.Step(dt, kVelocityIterations, kPositionIterations);
     SyncOut();
-    KinematicOverlaps();
+    TriggerPass(false);
     DeliverStep();
     Compact();
 }
@@ -542,6 +573,7 @@ void PhysicsWorld::SyncIn(float dt)
         float r = o.Rotation();
         if (p != bs->pose || r != bs->rotation) {
             b->SetTransform(B2(p), r * kDegToRad);
+            NoteStatic(b);
             // A move asked for before the object was placed somewhere else started from the old
             // place: the placement wins.
             if (p != bs->pose) bs->moveTo.reset();
@@ -556,6 +588,7 @@ void PhysicsWorld::SyncIn(float dt)
             Vec2 delta = target - V2(b->GetPosition());
             if (b->GetType() == b2_staticBody || delta.Length() > kTeleportDistance || dt <= 0) {
                 b->SetTransform(B2(target), b->GetAngle());
+                NoteStatic(b);
             } else {
                 bs->keepVelocity = b->GetLinearVelocity();
                 b->SetLinearVelocity(B2(delta / dt));
@@ -566,6 +599,7 @@ void PhysicsWorld::SyncIn(float dt)
             bs->turnTo.reset();
             if (b->GetType() == b2_staticBody || dt <= 0) {
                 b->SetTransform(b->GetPosition(), target);
+                NoteStatic(b);
             } else {
                 bs->keepAngular = b->GetAngularVelocity();
                 b->SetAngularVelocity((target - b->GetAngle()) / dt);
@@ -601,6 +635,7 @@ void PhysicsWorld::SyncIn(float dt)
             float r = o.Rotation();
             if (p != cs->pose || r != cs->rotation) {
                 cs->body->SetTransform(B2(p), r * kDegToRad);
+                staticsDirty_ = true;
                 cs->pose = p;
                 cs->rotation = r;
             }
@@ -631,111 +666,6 @@ void PhysicsWorld::SyncOut()
         if (turned) o.SetRotation(b->GetAngle() * kRadToDeg);
         bs->pose = o.Position();
         bs->rotation = o.Rotation();
-    }
-}
-
-namespace {
-/// Box2D's way to the trigger overlaps of one kinematic fixture with static and kinematic ones:
-/// the order in which it reports them is the order in which new pairs are made.
-class KinematicQuery final : public b2QueryCallback {
-public:
-    b2Fixture* fixture = nullptr;
-    LayerMask meets = kAllLayers;  // the layers the fixture's collider meets
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* other) override
-    {
-        if (Meets(fixture, other, meets)) found.push_back(other);
-        return true;
-    }
-    /// Whether a kinematic fixture and another, static or kinematic, make a trigger pair now.
-    static bool Meets(b2Fixture* fixture, b2Fixture* other, LayerMask meets)
-    {
-        const b2Body* mine = fixture->GetBody();
-        const b2Body* theirs = other->GetBody();
-        if (theirs == mine || theirs->GetType() == b2_dynamicBody) return false;      // Box2D's own
-        if (theirs->GetType() == b2_kinematicBody && !(mine < theirs)) return false;  // once per pair
-        if (!fixture->IsSensor() && !other->IsSensor()) return false;
-        const ColliderSim* cs = SimOf(other);
-        if (cs == nullptr || (meets & LayerBit(cs->layer)) == 0) return false;
-        return b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, mine->GetTransform(),
-                             theirs->GetTransform());
-    }
-};
-}  // namespace
-
-void PhysicsWorld::KinematicOverlaps()
-{
-    // The layers the kinematic colliders meet: fixtures on no such layer cannot take part.
-    LayerMask meetsAny = 0;
-    size_t kinematicFixtures = 0;
-    for (BodySim* bs : bodies_) {
-        if (bs->body->GetType() != b2_kinematicBody || !bs->body->IsEnabled()) continue;
-        for (ColliderSim* cs : bs->colliders) {
-            meetsAny |= layers_ ? layers_->MaskOf(cs->layer) : kAllLayers;
-            kinematicFixtures += cs->fixtures.size();
-        }
-    }
-    if (meetsAny == 0 || kinematicFixtures == 0) return;
-    // A few kinematic fixtures (a floor with the player's attack areas) ask Box2D's tree; many (a
-    // floor full of bullets) pay for a grid of their own.
-    if (kinematicFixtures * kGridFixturesPerQuery < colliders_.size()) {
-        KinematicQuery query;
-        for (BodySim* bs : bodies_) {
-            if (bs->body->GetType() != b2_kinematicBody || !bs->body->IsEnabled()) continue;
-            for (ColliderSim* cs : bs->colliders) {
-                query.meets = layers_ ? layers_->MaskOf(cs->layer) : kAllLayers;
-                for (b2Fixture* f : cs->fixtures) {
-                    query.fixture = f;
-                    query.found.clear();
-                    b2_.QueryAABB(&query, f->GetAABB(0));
-                    for (b2Fixture* g : query.found) FindOrAdd(cs, SimOf(g), true).manual = true;
-                }
-            }
-        }
-        return;
-    }
-    // The fixtures a kinematic one may meet here: those of static and kinematic bodies (Box2D looks
-    // after the dynamic ones), in the order of colliders_.
-    grid_.Clear();
-    gridFixtures_.clear();
-    for (ColliderSim* cs : colliders_) {
-        b2Body* b = cs->body;
-        if (b == nullptr || b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
-        if ((meetsAny & LayerBit(cs->layer)) == 0) continue;
-        for (b2Fixture* f : cs->fixtures) {
-            grid_.Add(f->GetAABB(0), static_cast<int>(gridFixtures_.size()));
-            gridFixtures_.push_back(f);
-        }
-    }
-    if (gridFixtures_.empty()) return;
-    grid_.Build();
-    KinematicQuery query;
-    for (BodySim* bs : bodies_) {
-        b2Body* mine = bs->body;
-        if (mine->GetType() != b2_kinematicBody || !mine->IsEnabled()) continue;
-        for (ColliderSim* cs : bs->colliders) {
-            LayerMask meets = layers_ ? layers_->MaskOf(cs->layer) : kAllLayers;
-            for (b2Fixture* f : cs->fixtures) {
-                grid_.Query(f->GetAABB(0), gridFound_);
-                query.found.clear();
-                int added = 0;  // pairs that would go to the end of the list
-                for (int item : gridFound_) {
-                    b2Fixture* other = gridFixtures_[static_cast<size_t>(item)];
-                    if (!KinematicQuery::Meets(f, other, meets)) continue;
-                    query.found.push_back(other);
-                    if (Find(cs, SimOf(other), true) == nullptr) ++added;
-                }
-                // Two or more new pairs at once are made in the order Box2D's tree reports them,
-                // as they always were (that order decides the order of their calls).
-                if (added > 1) {
-                    query.fixture = f;
-                    query.meets = meets;
-                    query.found.clear();
-                    b2_.QueryAABB(&query, f->GetAABB(0));
-                }
-                for (b2Fixture* g : query.found) FindOrAdd(cs, SimOf(g), true).manual = true;
-            }
-        }
     }
 }
 

@@ -46,6 +46,17 @@ struct ChainLink {
     Vec2 scale;
 };
 
+/// One convex piece of a trigger, kept by the engine rather than by Box2D (see TriggerPass).
+struct SensorShape {
+    bool isCircle = true;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    const b2Shape& Shape() const
+    {
+        return isCircle ? static_cast<const b2Shape&>(circle) : static_cast<const b2Shape&>(polygon);
+    }
+};
+
 /// A Collider's part of the Box2D world.
 struct ColliderSim {
     Collider* collider = nullptr;
@@ -53,7 +64,12 @@ struct ColliderSim {
     ObjectSim* object = nullptr;  // the collider's object
     BodySim* owner = nullptr;  // none: the collider is a static body of its own
     b2Body* body = nullptr;    // the body its fixtures are on
-    std::vector<b2Fixture*> fixtures;
+    std::vector<b2Fixture*> fixtures;  // solid colliders: their pieces in Box2D
+    // Triggers: their pieces, on `body` but not in Box2D. The engine's trigger pass finds their
+    // overlaps; Box2D never sees them (its broad phase and contacts are for the solid pieces).
+    std::vector<SensorShape> shapes;
+    bool sensor = false;     // a trigger while attached: `shapes` instead of `fixtures`
+    size_t sensorIndex = 0;  // in PhysicsWorld::sensors_
     size_t index = 0;  // in PhysicsWorld::colliders_
     int layer = 0;     // the layer its fixtures were filtered with
     int pairs = 0;     // live pairs it takes part in
@@ -128,6 +144,8 @@ public:
 
     // Queries.
     b2World& Box2D() { return b2_; }
+    /// The triggers in the world, whose pieces Box2D does not hold: queries look at them too.
+    const std::vector<ColliderSim*>& Sensors() const { return sensors_; }
     /// Whether the collider may be reported by a query with this mask.
     static bool Matches(const ColliderSim& cs, LayerMask mask, bool hitTriggers);
 
@@ -162,7 +180,10 @@ private:
 
     void SyncIn(float dt);
     void SyncOut();
-    void KinematicOverlaps();
+    /// The trigger pairs of the step, found by the engine (see physics_triggers.cpp). Before Box2D
+    /// steps: the pairs with a dynamic body, where Box2D's own sensors would have found them; after:
+    /// the pairs of a kinematic body with a static or kinematic one, at the new places.
+    void TriggerPass(bool beforeStep);
     void DeliverStep();
     void Compact();
 
@@ -214,10 +235,54 @@ private:
     std::vector<ObjectSim*> idleObjects_;
     std::vector<ColliderSim*> scratchColliders_;
     std::vector<ObjectSim*> scratchObjects_;
-    OverlapGrid grid_;  // the kinematic pass's static and kinematic fixtures
-    std::vector<b2Fixture*> gridFixtures_;
+    std::vector<ColliderSim*> sensors_;  // the triggers, which have shapes and no fixtures
+    /// One collider in a trigger pass: its body's transform and kind, and its box now.
+    struct PassPart {
+        ColliderSim* cs = nullptr;
+        const b2Body* body = nullptr;
+        b2BodyType kind = b2_staticBody;
+        bool asks = false;  // queries the grids for its pairs
+        b2AABB box;
+        int rank = 0;  // its index on its grid
+    };
+    /// The colliders of one kind of body on a grid, for a trigger pass; parts[i] is item i.
+    struct PassGrid {
+        OverlapGrid grid;
+        std::vector<PassPart> parts;
+        void Clear()
+        {
+            grid.Clear();
+            parts.clear();
+        }
+        void Add(const PassPart& part);
+    };
+    /// Static colliders change seldom (a tile layer holds hundreds): their grid is kept until one
+    /// is added, removed, moved or put on another layer.
+    void NoteStatic(const b2Body* body)
+    {
+        if (body != nullptr && body->GetType() == b2_staticBody) staticsDirty_ = true;
+    }
+    void BuildStaticGrid();
+    PassGrid staticGrid_;
+    bool staticsDirty_ = true;
+    PassGrid kinematicGrid_;  // rebuilt for each pass
+    PassGrid dynamicGrid_;
+    std::vector<PassPart> askers_;
     std::vector<int> gridFound_;
 };
+
+/// The number of pieces of a collider in the world: its fixtures, or a trigger's own shapes.
+inline size_t PieceCount(const ColliderSim& cs)
+{
+    return cs.sensor ? cs.shapes.size() : cs.fixtures.size();
+}
+/// Piece `i` of a collider, placed by its body's transform.
+inline const b2Shape& PieceShape(const ColliderSim& cs, size_t i)
+{
+    return cs.sensor ? cs.shapes[i].Shape() : *cs.fixtures[i]->GetShape();
+}
+/// The box of all the collider's pieces at its body's transform now.
+b2AABB PiecesBox(const ColliderSim& cs);
 
 /// True when the object and every parent are active and none is being destroyed.
 bool ReallyActive(const Object& o);
