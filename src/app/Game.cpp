@@ -145,7 +145,7 @@ bool Game::Start()
         !options_.replayPath.empty() || Corvanel::Save::DataFolderLock::ClaimForGame(uv::files::PersistentDataPath());
     if (!ownsData) {
         if (options_.recordPath.empty()) options_.noRecord = true;
-        PendingNotice::Post("Another copy of the game is using this data folder: this one does not save.");
+        PendingNotice::Post("base.second_copy");
     }
     // Reports go to the player's own data folder, also while a replay plays in a folder of its own.
     crashreport::Install(uv::files::PersistentDataPath(), UV_VERSION);

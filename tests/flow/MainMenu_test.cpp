@@ -191,7 +191,7 @@ TEST_F(MainMenuTest, ContinueWithAnInterruptedRunAsksInsteadOfChanging)
 
 // With the keys or a pad the question's first answer takes the focus; left on Continue behind the
 // question, Enter would only ask again.
-TEST_F(MainMenuTest, TheResumeQuestionTakesTheFocusToItsFirstAnswer)
+TEST_F(MainMenuTest, TheResumeQuestionTakesTheFocusToItsAnswersAndKeepsItThere)
 {
     mine->UseMineProgress = true;
     BuildMenu();
@@ -199,16 +199,50 @@ TEST_F(MainMenuTest, TheResumeQuestionTakesTheFocusToItsFirstAnswer)
     menu->AddComponent<uv::Canvas>();
     menu->AddComponent<uv::RectTransform>();
     continueButton->GetObject().AddComponent<uv::RectTransform>();
+    // A menu button below the question, hidden behind it (the menu's Settings).
+    uv::Object* behind = world->CreateObject("Settings");
+    behind->SetParent(menu, false);
+    auto* behindRect = behind->AddComponent<uv::RectTransform>();
+    behindRect->anchoredPosition = {0, -60};
+    behindRect->sizeDelta = {200, 40};
+    auto* settings = behind->AddComponent<uv::Button>();
     resume->AddComponent<uv::RectTransform>();
-    uv::Object* answer = world->CreateObject("Resume");
-    answer->SetParent(resume, false);
-    answer->AddComponent<uv::RectTransform>();
-    auto* first = answer->AddComponent<uv::Button>();
+    auto answerAt = [&](const char* name, float x) {
+        uv::Object* answer = world->CreateObject(name);
+        answer->SetParent(resume, false);
+        auto* rect = answer->AddComponent<uv::RectTransform>();
+        rect->anchoredPosition = {x, 0};
+        rect->sizeDelta = {120, 40};
+        return answer->AddComponent<uv::Button>();
+    };
+    auto* first = answerAt("Resume", -80);
+    auto* second = answerAt("Base", 80);
     Frames(1);
     ASSERT_TRUE(uv::ui::SetFocus(*world, continueButton));
     loader->LoadGame();
     Frames(1);
     EXPECT_EQ(uv::ui::Focused(*world), first);
+    // The keys move between the answers only: never onto the buttons behind the question.
+    for (uv::ui::MoveDirection d : {uv::ui::MoveDirection::Right, uv::ui::MoveDirection::Down,
+                                    uv::ui::MoveDirection::Left, uv::ui::MoveDirection::Up}) {
+        uv::ui::Navigate(*world, d);
+        Frames(1);
+        uv::Selectable* now = uv::ui::Focused(*world);
+        EXPECT_TRUE(now == first || now == second) << "the focus left the question";
+    }
+    EXPECT_FALSE(settings->IsInteractable());
+    loader->CancelNewGame();  // hides the other question only: the menu stays held back
+    EXPECT_FALSE(continueButton->IsInteractable());
+}
+
+TEST_F(MainMenuTest, TheMenuButtonsWorkAgainOnceTheQuestionIsAnswered)
+{
+    saveExists = true;
+    BuildMenu();
+    loader->NewGame();
+    EXPECT_FALSE(continueButton->IsInteractable());
+    loader->CancelNewGame();
+    EXPECT_TRUE(continueButton->IsInteractable());
 }
 
 TEST_F(MainMenuTest, TheAnswersToTheResumeQuestion)
