@@ -33,6 +33,7 @@ void ConfirmationPanelController::OnEnable()
 void ConfirmationPanelController::OnDisable()
 {
     Corvanel::Localization::LocalizationManager::LanguageChanged().Remove(languageListener_);
+    focusHold_.Release();
 }
 
 void ConfirmationPanelController::ShowFloor(int floor)
@@ -60,11 +61,14 @@ void ConfirmationPanelController::ShowQuestion()
 void ConfirmationPanelController::Show()
 {
     GetObject().SetActive(true);
+    // The floor buttons stay visible behind the question but cannot be reached.
+    focusHold_.Hold(GetObject());
     // Keyboard and gamepad answer the question first (its first button: Confirm).
     if (auto* first = GetObject().GetComponentInChildren<uv::Selectable>()) uv::ui::SetFocus(GetObject().GetWorld(), first);
 }
 
 void ConfirmationPanelController::Hide()
 {
+    focusHold_.Release();
     GetObject().SetActive(false);
 }

@@ -9,6 +9,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/ui/focus_hold.h"
 
 namespace uv {
 class Label;
@@ -49,4 +50,6 @@ private:
     /// The floor asked about, 0 before any.
     int floor_ = 0;
     uv::ListenerId languageListener_;
+    /// The floor buttons behind the question, given back when it is hidden.
+    uv::FocusHold focusHold_;
 };

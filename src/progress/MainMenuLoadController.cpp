@@ -27,27 +27,11 @@ void MainMenuLoadController::Show(const uv::ObjectRef& panel, bool shown)
 {
     uv::Object* o = panel.Get();
     if (o == nullptr) return;
-    if (shown || heldBy_ == panel) {
-        for (const uv::Ref<uv::Selectable>& held : heldBack_) {
-            if (uv::Selectable* s = held.Get()) s->SetInteractable(true);
-        }
-        heldBack_.clear();
-        heldBy_ = nullptr;
-    }
+    if (shown || focusHold_.Panel() == panel) focusHold_.Release();
     o->SetActive(shown);
     if (!shown) return;
-    heldBy_ = panel;
-    // The menu's buttons behind the question stay visible but cannot be reached: otherwise a
-    // direction key would take the focus off the answers onto a hidden button.
-    uv::Object* root = o;
-    while (root->Parent() != nullptr) root = root->Parent();
-    for (uv::Selectable* s : root->GetComponentsInChildren<uv::Selectable>()) {
-        bool inPanel = false;
-        for (const uv::Object* up = &s->GetObject(); up != nullptr && !inPanel; up = up->Parent()) inPanel = up == o;
-        if (inPanel || !s->interactable) continue;
-        s->SetInteractable(false);
-        heldBack_.emplace_back(s);
-    }
+    // The menu's buttons stay visible behind the question but cannot be reached.
+    focusHold_.Hold(*o);
     // A question takes the keyboard and gamepad focus to its first answer; otherwise the focus stays
     // on the menu button behind it, and Enter would press that again.
     if (auto* answer = o->GetComponentInChildren<uv::Selectable>()) uv::ui::SetFocus(o->GetWorld(), answer);

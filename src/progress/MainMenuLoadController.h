@@ -2,12 +2,11 @@
 // The main menu's way into play with the save: it loads the save when the menu shows, offers to
 // resume an interrupted mine run (the panel MineProgressCanvas), and starts a new game after
 // asking, when a save would be overwritten.
-#include <vector>
-
 #include "platform/content/registry.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/ui/focus_hold.h"
 #include "platform/ui/ui.h"
 #include "vocabulary/GameVocabulary.h"
 
@@ -60,10 +59,8 @@ private:
     /// Shows or hides a question. While one is shown the menu's other widgets behind it are not
     /// interactable, so the keyboard and gamepad focus cannot wander onto them.
     void Show(const uv::ObjectRef& panel, bool shown);
-    /// The widgets a shown question made not interactable, given back when it is hidden.
-    std::vector<uv::Ref<uv::Selectable>> heldBack_;
-    /// The question that holds them back.
-    uv::ObjectRef heldBy_;
+    /// The menu's widgets behind the question shown, given back when it is hidden.
+    uv::FocusHold focusHold_;
     /// The target the menu was authored with (LoadSesion changes the changer's).
     ScenesIndex target_ = ScenesIndex::MainBase;
     /// The floor the resume question names (counted from 1), 0 before it is asked.

@@ -108,3 +108,37 @@ TEST_F(ConfirmationTest, TheCloseButtonAndCancelPutThePlayerBackInTheBase)
 }
 
 }  // namespace
+
+namespace {
+
+// The question covers the floor buttons; the keys must not take the focus onto them, and once the
+// question is answered they work again.
+TEST_F(ConfirmationTest, TheQuestionKeepsTheFocusOnItsAnswersUntilItIsAnswered)
+{
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(panel, nullptr);
+    Click(*canvas, "Biomes/Biome0/Floors/Floor1");
+    ASSERT_TRUE(panel->GetObject().ActiveSelf());
+    Frames(1);
+    auto inPanel = [&](const uv::Selectable* s) {
+        for (const uv::Object* up = s ? &s->GetObject() : nullptr; up != nullptr; up = up->Parent())
+            if (up == &panel->GetObject()) return true;
+        return false;
+    };
+    EXPECT_TRUE(inPanel(uv::ui::Focused(*world)));
+    using D = uv::ui::MoveDirection;
+    for (D d : {D::Down, D::Down, D::Right, D::Right, D::Up, D::Up, D::Left, D::Left}) {
+        uv::ui::Navigate(*world, d);
+        Frames(1);
+        EXPECT_TRUE(inPanel(uv::ui::Focused(*world))) << "the focus left the question";
+    }
+    uv::Object* floor = canvas->Find("Biomes/Biome0/Floors/Floor1");
+    ASSERT_NE(floor, nullptr);
+    auto* button = floor->GetComponent<uv::Selectable>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsInteractable());
+    Click(*canvas, "ConfirmPanel/Cancel");
+    EXPECT_TRUE(button->IsInteractable()) << "the floor buttons work again once the question is answered";
+}
+
+}  // namespace
