@@ -30,6 +30,9 @@ uv::Vec2 Toward(uv::Vec2 from, uv::Vec2 to, float scale)
 }
 
 using bot_feet::kFeet;
+/// How long an enemy fought without an end is left alone: long enough that a few of them huddled
+/// out of the line of fire are all left before the first is tried again.
+constexpr double kIgnoreSeconds = 30;
 using bot_feet::kPathRadius;
 
 uv::Vec2 Heading(float degrees)
@@ -239,7 +242,7 @@ const SeenEnemy* AutoplayBot::Foe(uv::Vec2 player, const FloorView& view)
         foe_ = foe != nullptr ? foe->enemy : nullptr;
         foeSince_ = Now();
     } else if (!hurt && Now() - foeSince_ > giveUpFight) {
-        ignored_.push_back({foe_, Now() + 10});
+        ignored_.push_back({foe_, Now() + kIgnoreSeconds});
         foe_ = nullptr;
         return nullptr;
     }
@@ -518,7 +521,9 @@ void AutoplayBot::WalkTo(uv::Vec2 player, uv::Vec2 goal, float scale)
     } else if (Now() >= backOffUntil_ && Now() - wedgedSince_ > 2.5) {
         const uv::Vec2 away = Toward(next, feet, 1);
         const float side = sidestepSide_ * 0.7071f;
-        backOff_ = {};
+        // Feet pressed against a wall count as too near it for any way out the grid offers: then
+        // straight back the way it came.
+        backOff_ = away;
         for (const uv::Vec2 d : {uv::Vec2{away.x * 0.7071f - away.y * side, away.y * 0.7071f + away.x * side},
                                  uv::Vec2{away.x * 0.7071f + away.y * side, away.y * 0.7071f - away.x * side}, away}) {
             if (grid.Clear(feet, feet + d * 1.2f, kPathRadius)) {

@@ -2,7 +2,7 @@
 // The autoplay bot: plays the game like a player with a gamepad. From the main menu it goes on with
 // the saved game (resuming an interrupted run) or starts a new one. In the base it walks to the
 // shopkeeper, presses Use and trades (StorePilot): all its ore and spent pickaxes sold, the next
-// pickaxe bought when the gold pays for it, else health potions up to two; a pickaxe bought is put
+// pickaxe bought when the gold pays for it, else health potions up to three; a pickaxe bought is put
 // in the pickaxe slot in the bag (BagPilot). Then it walks to the lift, picks the deepest floor it
 // may start at and rides down. A run ends with a death (the death screen's control brings it back),
 // at the bottom of the biome, or given up through the pause menu's "Return to base" to keep what it
