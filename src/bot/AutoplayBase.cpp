@@ -7,6 +7,8 @@
 #include "platform/core/world.h"
 #include "player/PlayerManager.h"
 #include "store/StoreObject.h"
+#include "vocabulary/GameVocabulary.h"
+#include "world/BiomeManager.h"
 #include "world/LiftTrigger.h"
 
 using uv::input::GamepadButton;
@@ -78,6 +80,11 @@ void AutoplayBot::StartRun(PlayerManager& pm)
     freshFloor_ = false;
     runStart_ = Now();
     goldAtRunStart_ = pm.GoldCoins;
+    const BiomeManager* biome = BiomeManager::current();
+    const int scene = biome != nullptr ? biome->BiomeScene : -1;
+    Print(RunStartLine(runs_, scene == static_cast<int>(ScenesIndex::Biome_1)   ? 1
+                              : scene == static_cast<int>(ScenesIndex::Biome_2) ? 2
+                                                                                : 0));
 }
 
 bool AutoplayBot::RunChoices(PlayerManager& pm)

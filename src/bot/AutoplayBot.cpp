@@ -30,6 +30,9 @@ uv::Vec2 Toward(uv::Vec2 from, uv::Vec2 to, float scale)
 }
 
 using bot_feet::kFeet;
+/// How long an enemy fought without an end is left alone: long enough that a few of them huddled
+/// out of the line of fire are all left before the first is tried again.
+constexpr double kIgnoreSeconds = 30;
 using bot_feet::kPathRadius;
 
 uv::Vec2 Heading(float degrees)
@@ -119,6 +122,7 @@ void AutoplayBot::Update()
     pad_.Frame(world);
     // Behind the loading screen there is nothing to do.
     if (SceneController* scenes = SceneController::current(); scenes != nullptr && scenes->Changing()) {
+        still_.Reset();
         pad_.Release(world);
         return;
     }
@@ -126,6 +130,10 @@ void AutoplayBot::Update()
     if (pm == nullptr) {
         MenuStep();
         return;
+    }
+    if (still_.See(Now(), pm->GetObject().Position())) {
+        const int floor = pm->inBiome && BiomeManager::current() != nullptr ? BiomeManager::current()->ActFloor : 0;
+        Print(StillLine(still_.seconds, floor));
     }
     if (cinematic_.Step(world, pad_, *pm, Now())) return;
     if (!pm->inBiome) {
@@ -234,7 +242,7 @@ const SeenEnemy* AutoplayBot::Foe(uv::Vec2 player, const FloorView& view)
         foe_ = foe != nullptr ? foe->enemy : nullptr;
         foeSince_ = Now();
     } else if (!hurt && Now() - foeSince_ > giveUpFight) {
-        ignored_.push_back({foe_, Now() + 10});
+        ignored_.push_back({foe_, Now() + kIgnoreSeconds});
         foe_ = nullptr;
         return nullptr;
     }
@@ -505,5 +513,27 @@ void AutoplayBot::WalkTo(uv::Vec2 player, uv::Vec2 goal, float scale)
         sidestepSide_ = -sidestepSide_;
         sidestepUntil_ = Now() + 0.5;
     }
+    // Side steps that get nowhere (pinned between a wall and something standing, an enemy that is
+    // never pushed): back off a little, away and to one side, and come again from there.
+    if ((player - wedgedAt_).Length() > 0.5f) {
+        wedgedAt_ = player;
+        wedgedSince_ = Now();
+    } else if (Now() >= backOffUntil_ && Now() - wedgedSince_ > 2.5) {
+        const uv::Vec2 away = Toward(next, feet, 1);
+        const float side = sidestepSide_ * 0.7071f;
+        // Feet pressed against a wall count as too near it for any way out the grid offers: then
+        // straight back the way it came.
+        backOff_ = away;
+        for (const uv::Vec2 d : {uv::Vec2{away.x * 0.7071f - away.y * side, away.y * 0.7071f + away.x * side},
+                                 uv::Vec2{away.x * 0.7071f + away.y * side, away.y * 0.7071f - away.x * side}, away}) {
+            if (grid.Clear(feet, feet + d * 1.2f, kPathRadius)) {
+                backOff_ = d;
+                break;
+            }
+        }
+        backOffUntil_ = Now() + 0.8;
+        wedgedSince_ = Now();
+    }
+    if (Now() < backOffUntil_) push = backOff_ * scale;
     pad_.Stick(world, push);
 }

@@ -2,7 +2,7 @@
 // The autoplay bot: plays the game like a player with a gamepad. From the main menu it goes on with
 // the saved game (resuming an interrupted run) or starts a new one. In the base it walks to the
 // shopkeeper, presses Use and trades (StorePilot): all its ore and spent pickaxes sold, the next
-// pickaxe bought when the gold pays for it, else health potions up to two; a pickaxe bought is put
+// pickaxe bought when the gold pays for it, else health potions up to three; a pickaxe bought is put
 // in the pickaxe slot in the bag (BagPilot). Then it walks to the lift, picks the deepest floor it
 // may start at and rides down. A run ends with a death (the death screen's control brings it back),
 // at the bottom of the biome, or given up through the pause menu's "Return to base" to keep what it
@@ -18,7 +18,8 @@
 // when hurt and on new floors, and once the ladder shows walks into its exit and presses Use. A
 // target that shows no progress for a few seconds is given up for another. It prints one line per
 // floor, a summary when each run ends, a line once it is back at the base, one per store visit and
-// bag job, one per use of its ability, and one when it stops.
+// bag job, one per use of its ability, one when it has not moved for half a minute (StillWatch) and
+// one when it stops.
 // With enemies crowding it and its ability ready, it pulls the right trigger (UltiChoice). In a
 // cinematic or a conversation it presses the dialog button until it ends (CinematicPilot).
 #include <string>
@@ -33,6 +34,7 @@
 #include "bot/MenuPilot.h"
 #include "bot/RockChoice.h"
 #include "bot/RunPlan.h"
+#include "bot/StillWatch.h"
 #include "bot/StopRule.h"
 #include "bot/StorePilot.h"
 #include "bot/UltiChoice.h"
@@ -177,6 +179,8 @@ private:
     /// Shots left in the gun's magazine when it was last in hand.
     int gunAmmo_ = 0;
     BotPad pad_;
+    /// Says when the player has not moved for a long stretch (a stuck bot).
+    StillWatch still_;
     MenuPilot menu_;
     StorePilot store_;
     BagPilot bag_;
@@ -235,6 +239,12 @@ private:
     double stuckSince_ = 0;
     double sidestepUntil_ = 0;
     float sidestepSide_ = 1;
+    /// Where the player last got somewhere while walking, since when, and the way back off when
+    /// it is wedged there.
+    uv::Vec2 wedgedAt_;
+    double wedgedSince_ = 0;
+    uv::Vec2 backOff_;
+    double backOffUntil_ = 0;
     double nextUse_ = 0;
     /// The ability asked for and not seen starting yet: since when, the last pull, its name.
     bool ultiAsked_ = false;

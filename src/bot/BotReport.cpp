@@ -2,6 +2,17 @@
 
 #include <cstdio>
 
+std::string RunStartLine(int run, int biome)
+{
+    char buf[64];
+    if (biome > 0) {
+        std::snprintf(buf, sizeof buf, "run %d begins in biome %d", run, biome);
+    } else {
+        std::snprintf(buf, sizeof buf, "run %d begins in a boss arena", run);
+    }
+    return buf;
+}
+
 std::string FloorLine(const FloorTally& t)
 {
     char buf[160];
@@ -60,5 +71,16 @@ std::string StopLine(int gold, int galactic, int runs, double seconds)
     char buf[160];
     std::snprintf(buf, sizeof buf, "the bot stops at the base with %d gold and %d galactic coins after %d %s (%.1f s)",
                   gold, galactic, runs, runs == 1 ? "run" : "runs", seconds);
+    return buf;
+}
+
+std::string StillLine(double seconds, int floor)
+{
+    char buf[96];
+    if (floor > 0) {
+        std::snprintf(buf, sizeof buf, "the bot has not moved for %.0f s on floor %d", seconds, floor);
+    } else {
+        std::snprintf(buf, sizeof buf, "the bot has not moved for %.0f s at the base", seconds);
+    }
     return buf;
 }

@@ -11,6 +11,8 @@ struct FloorTally {
     int health = 0;
 };
 
+/// "run R begins in biome B" when a run starts (B 1 or 2; "... in a boss arena" for 0).
+std::string RunStartLine(int run, int biome);
 /// "floor N: S s, rocks R, enemies E, health H" (seconds with one decimal).
 std::string FloorLine(const FloorTally& tally);
 /// How a run ended.
@@ -24,5 +26,7 @@ std::string SummaryLine(RunEnd end, int floor, int floorsDescended, double secon
 std::string BossLine(bool won, double seconds, int health, int bossHealth, int bossMaxHealth);
 /// "the bot is back at the base with G gold and C galactic coins (P gold picked up)".
 std::string ArrivalLine(int gold, int galactic, int pickedUp);
+/// "the bot has not moved for S s on floor N" ("... at the base" for floor 0).
+std::string StillLine(double seconds, int floor);
 /// "the bot stops at the base with G gold and C galactic coins after R runs (S s)", S the game's time.
 std::string StopLine(int gold, int galactic, int runs, double seconds);

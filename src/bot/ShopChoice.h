@@ -26,7 +26,7 @@ struct ShopWants {
     int gold = 0;
     /// Health potions in the bag.
     int potions = 0;
-    int potionsWanted = 2;
+    int potionsWanted = 3;
 };
 
 /// The offer to buy one unit of, or none.

@@ -37,7 +37,8 @@ TEST(ShopChoice, TheNextPickaxeFirstThenPotions)
     const Case cases[] = {
         {"the iron pickaxe when the gold pays", 1, 250, 0, 2},
         {"short of it: a potion", 1, 249, 0, 3},
-        {"short of it with two potions: nothing", 1, 249, 2, std::nullopt},
+        {"short of it with two potions: a third", 1, 249, 2, 3},
+        {"short of it with three potions: nothing", 1, 249, 3, std::nullopt},
         {"too poor for a potion", 1, 39, 0, std::nullopt},
         {"the next tier, not the best one affordable", 1, 5000, 0, 2},
         {"with iron in hand: the sillium one", 2, 900, 0, 1},

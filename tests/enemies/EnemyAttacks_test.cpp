@@ -29,7 +29,7 @@ bool OnWalkTile(Vec2 p)
 
 TEST_F(EnemyTest, ChargeWindsUpDashesOnTheDashLayerAndReturnsToMovement)
 {
-    EnemyController* ec = SpawnEnemy("Chaser", kEnemyAt);  // 9 force, 0.4 + 0.36 + 0.5 s
+    EnemyController* ec = SpawnEnemy("Chaser", kEnemyAt);  // 7 force, 0.7 + 0.36 + 1.0 s
     Frames(2);
     const Vec2 size = ec->HitBoxCollider()->Size();
     uv::Object& hitBox = HitBox(*ec);
@@ -46,16 +46,16 @@ TEST_F(EnemyTest, ChargeWindsUpDashesOnTheDashLayerAndReturnsToMovement)
     EXPECT_FALSE(chargeArea.ActiveSelf());
 
     // The impulse after the wind-up, towards where the player stood.
-    ASSERT_TRUE(RunUntil([&] { return hitBox.Layer() == LayerOf(GameLayers::EnemiesDash); }, 0.5f));
+    ASSERT_TRUE(RunUntil([&] { return hitBox.Layer() == LayerOf(GameLayers::EnemiesDash); }, 0.8f));
     EXPECT_TRUE(chargeArea.ActiveSelf());
     const Vec2 v = ec->rb->Velocity();
-    EXPECT_NEAR(v.x, -9.0f, 0.5f) << "ChargeForce / mass";
+    EXPECT_NEAR(v.x, -7.0f, 0.5f) << "ChargeForce / mass";
     EXPECT_NEAR(v.y, 0.0f, 0.5f);
 
     ASSERT_TRUE(RunUntil([&] { return hitBox.Layer() == LayerOf(GameLayers::Enemies); }, 0.5f));
     EXPECT_FALSE(chargeArea.ActiveSelf());
     EXPECT_NEAR(ec->rb->Velocity().Length(), 0.0f, 0.5f);
-    ASSERT_TRUE(RunUntil([&] { return ec->ActState() == ec->MoveState.get(); }, 0.7f));
+    ASSERT_TRUE(RunUntil([&] { return ec->ActState() == ec->MoveState.get(); }, 1.2f));
     EXPECT_NEAR(ec->HitBoxCollider()->Size().x, size.x, 1e-5f) << "and shrinks back";
 }
 
@@ -75,7 +75,7 @@ TEST_F(EnemyTest, ChargeEnteredAgainWhileRunningNeverShrinksTheHitBoxBelowItsSiz
 
 TEST_F(EnemyTest, ShooterFiresOneBulletPerAttackCycleAndNoneOnceDead)
 {
-    EnemyController* ec = SpawnEnemy("Turret", kEnemyAt);  // 0.3 + 0.6 + 0.4 s per shot
+    EnemyController* ec = SpawnEnemy("Turret", kEnemyAt);  // 0.3 + 0.8 + 0.9 s per shot
     Frames(2);
     PlacePlayer(kEnemyAt - Vec2{3, 0});
     std::vector<uv::ObjectRef> bullets;
@@ -100,7 +100,7 @@ TEST_F(EnemyTest, ShooterFiresOneBulletPerAttackCycleAndNoneOnceDead)
             },
             seconds);
     };
-    watch(4.0f);  // shots near 0.3, 1.6 and 2.9 s
+    watch(5.0f);  // shots near 0.3, 2.3 and 4.3 s
     EXPECT_EQ(shots, 3);
 
     ec->DamageEnemy(ec->ActHealth());
@@ -204,7 +204,7 @@ TEST_F(EnemyTest, ExploderExplodesAsAnAttackAndWhenKilledEarly)
         SCOPED_TRACE(c.how);
         pm->ActPlayerHealth(10);
         PlacePlayer(kPlayerAway);
-        EnemyController* ec = SpawnEnemy("Exploder", {x, 10.5f});  // 3 damage, 3 wide, 0.6 + 0.26 s
+        EnemyController* ec = SpawnEnemy("Exploder", {x, 10.5f});  // 2 damage, 3 wide, 0.9 + 0.26 s
         x += 6;
         Seconds(1.2f);  // the player's invincibility from the last case is over
         if (c.killed) {
@@ -215,14 +215,14 @@ TEST_F(EnemyTest, ExploderExplodesAsAnAttackAndWhenKilledEarly)
             ASSERT_TRUE(RunUntil([&] { return ec->ActState() == ec->AttackState.get(); }, 0.2f));
         }
         EXPECT_EQ(Anim(*ec), "Enemy_Explode_0");
-        EXPECT_EQ(ec->ImpactDamage->ImpactDamage, 3);
+        EXPECT_EQ(ec->ImpactDamage->ImpactDamage, 2);
         EXPECT_TRUE(ec->wasKamikaze);
 
-        ASSERT_TRUE(RunUntil([&] { return ec->HitBoxCollider()->IsTrigger(); }, 0.7f));
+        ASSERT_TRUE(RunUntil([&] { return ec->HitBoxCollider()->IsTrigger(); }, 1.0f));
         EXPECT_EQ(ec->HitBoxCollider()->Size(), (Vec2{3, 1})) << "the blast";
         if (c.killed) PlacePlayer(Body(*ec) + Vec2{1.2f, 0});  // inside the blast only
         ASSERT_TRUE(RunUntil([&] { return !ec->HitBoxCollider()->Enabled(); }, 0.5f));
-        EXPECT_EQ(pm->ActPlayerHealth(), 7) << "the blast cost the player 3";
+        EXPECT_EQ(pm->ActPlayerHealth(), 8) << "the blast cost the player 2";
         EXPECT_TRUE(ec->isDeath());
         EXPECT_FALSE(ec->rb->Simulated());
         EXPECT_FALSE(ec->AggroRange->GetObject().ActiveSelf());

@@ -137,7 +137,7 @@ TEST_F(EnemyTest, TrailStandingOnAnEnemyHurtsTenfoldAtMostEveryHalfSecond)
 
 TEST_F(EnemyTest, HitFromOutsideTheAggroRangeWakesAnIdleEnemy)
 {
-    EnemyController* ec = SpawnEnemy("Chaser", kEnemyAt);  // aggro range 4
+    EnemyController* ec = SpawnEnemy("Chaser", kEnemyAt);  // aggro range 3.5, 6 health
     PlacePlayer(kEnemyAt - Vec2{6, 0});
     Frames(5);
     ASSERT_EQ(ec->ActState(), ec->idleState.get());
@@ -149,8 +149,8 @@ TEST_F(EnemyTest, HitFromOutsideTheAggroRangeWakesAnIdleEnemy)
     shot->SetActive(true);
     Frames(2);
     shot->SetPosition(kEnemyAt);
-    ASSERT_TRUE(RunUntil([&] { return ec->ActHealth() < 9; }, 0.2f));
-    EXPECT_EQ(ec->ActHealth(), 7);
+    ASSERT_TRUE(RunUntil([&] { return ec->ActHealth() < 6; }, 0.2f));
+    EXPECT_EQ(ec->ActHealth(), 4);
     EXPECT_EQ(ec->ActState(), ec->MoveState.get()) << "the hit woke it: it chases";
     Seconds(0.3f);
     EXPECT_LT(Body(*ec).x, kEnemyAt.x - 0.2f);
@@ -159,7 +159,7 @@ TEST_F(EnemyTest, HitFromOutsideTheAggroRangeWakesAnIdleEnemy)
     ec->GoToReset();
     ec->DamageEnemy(1);
     EXPECT_EQ(ec->ActState(), ec->ResetState.get());
-    EXPECT_EQ(ec->ActHealth(), 6);
+    EXPECT_EQ(ec->ActHealth(), 3);
 }
 
 TEST_F(EnemyTest, HurtFlashesWhiteAndTheDelayBarDrainsAfterAPause)

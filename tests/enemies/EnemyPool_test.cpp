@@ -88,7 +88,7 @@ TEST_F(EnemyTest, CorpseGoesBackToThePoolAndComesBackAlive)
     e->SetActive(true);
     Frames(2);
     EXPECT_FALSE(ec->isDeath());
-    EXPECT_EQ(ec->ActHealth(), 9);
+    EXPECT_EQ(ec->ActHealth(), 6);
     EXPECT_EQ(ec->ActState(), ec->idleState.get()) << "alive, not lying in its death state";
     EXPECT_EQ(Anim(*ec), "Enemy_Idle_0");
     EXPECT_TRUE(ec->HitBoxCollider()->Enabled());

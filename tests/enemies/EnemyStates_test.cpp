@@ -150,12 +150,12 @@ TEST_F(EnemyTest, ResetOfAHurtEnemyRestoresFullHealthQuietlyAndHidesTheBar)
     EXPECT_FALSE(bar->ActiveSelf()) << "hidden until first hurt";
     ec->DamageEnemy(4);
     EXPECT_TRUE(bar->ActiveSelf());
-    EXPECT_NEAR(ec->enemyHealthBar->HealthBar->fillAmount, 5.0f / 9.0f, 1e-5f);
+    EXPECT_NEAR(ec->enemyHealthBar->HealthBar->fillAmount, 2.0f / 6.0f, 1e-5f);
     Seconds(1.0f);
     ASSERT_FALSE(ec->DamageFeedback->IsPlaying());
 
     ec->ResetEnemy();
-    EXPECT_EQ(ec->ActHealth(), 9);
+    EXPECT_EQ(ec->ActHealth(), 6);
     EXPECT_FALSE(ec->DamageFeedback->IsPlaying()) << "healing is no hurt";
     EXPECT_FALSE(bar->ActiveSelf());
     EXPECT_EQ(ec->enemyHealthBar->HealthBar->fillAmount, 1.0f);

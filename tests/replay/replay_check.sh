@@ -15,7 +15,7 @@ trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 export UNDERVEIN_CONTENT_DIR="$content"
 
-UNDERVEIN_DATA_DIR="$out/rec" "$exe" --headless --autoplay --seed 7 --seconds 60 --digest-every 60 \
+UNDERVEIN_DATA_DIR="$out/rec" "$exe" --headless --autoplay --seed 3 --seconds 60 --digest-every 60 \
     --record "$out/run.uvreplay" >"$out/recorded.txt" 2>"$out/recorded.err" || { tail "$out/recorded.err"; fail "the recorded run exited with $?"; }
 grep '^digest ' "$out/recorded.txt" >"$out/recorded.digests"
 [ "$(wc -l <"$out/recorded.digests")" -eq 60 ] || fail "the recorded run printed $(wc -l <"$out/recorded.digests") digests, not 60"

@@ -154,13 +154,13 @@ TEST_F(StoreTest, TheAmountIsClampedToWhatTheSlotHoldsWhenTheSaleHappens)
 
 TEST_F(StoreTest, BuyingWithExactlyEnoughGoldLeavesNoneAndPutsTheItemInTheBag)
 {
-    const auto pickaxe = LoadItem("pickaxes/IronPickaxe");  // 250 gold
+    const auto pickaxe = LoadItem("pickaxes/IronPickaxe");  // 220 gold
     Open();
     Offer(0, pickaxe, 1);
     Click("Panel/Tabs/BuyTab");
-    pm->GoldCoins = 250;
+    pm->GoldCoins = 220;
     Click("Panel/Buy/Grid/Slot0");
-    EXPECT_EQ(Text("Panel/Item/Price"), "250 gold");
+    EXPECT_EQ(Text("Panel/Item/Price"), "220 gold");
     EXPECT_FALSE(Shown("Panel/Item/Amount")) << "a pickaxe never stacks: no amount selector";
     Click("Panel/Item/BuyButton");
     EXPECT_EQ(pm->GoldCoins, 0);
@@ -171,7 +171,7 @@ TEST_F(StoreTest, BuyingWithExactlyEnoughGoldLeavesNoneAndPutsTheItemInTheBag)
 
 TEST_F(StoreTest, RefusedPurchasesSayWhyAndChangeNothing)
 {
-    const auto potion = LoadItem("consumables/HealthPotion");  // 40 each, stacks to 10
+    const auto potion = LoadItem("consumables/HealthPotion");  // 25 each, stacks to 10
     const auto ore = LoadItem("ores/Lowrone");
     struct Case {
         const char* what;
@@ -179,9 +179,9 @@ TEST_F(StoreTest, RefusedPurchasesSayWhyAndChangeNothing)
         int32_t gold, galactic, units, freeSlots, potionsHeld;
         const char* error;  // none: the purchase goes through
     } const cases[] = {
-        {"too little gold", CurrencyType::gold, 79, 500, 2, 1, 0, "Panel/Errors/NoGold"},
-        {"too few galactic coins", CurrencyType::Paid, 500, 79, 2, 1, 0, "Panel/Errors/NoGalactic"},
-        {"galactic coins enough", CurrencyType::Paid, 0, 80, 2, 1, 0, nullptr},
+        {"too little gold", CurrencyType::gold, 49, 500, 2, 1, 0, "Panel/Errors/NoGold"},
+        {"too few galactic coins", CurrencyType::Paid, 500, 49, 2, 1, 0, "Panel/Errors/NoGalactic"},
+        {"galactic coins enough", CurrencyType::Paid, 0, 50, 2, 1, 0, nullptr},
         {"no empty slot", CurrencyType::gold, 500, 0, 1, 0, 0, "Panel/Errors/NoRoom"},
         {"more than fits on the stack held", CurrencyType::gold, 500, 0, 3, 0, 9, "Panel/Errors/NoRoom"},
         {"what fits on the stack held", CurrencyType::gold, 500, 0, 1, 0, 9, nullptr},
@@ -209,7 +209,7 @@ TEST_F(StoreTest, RefusedPurchasesSayWhyAndChangeNothing)
             EXPECT_EQ(BagUnits(), before);
             EXPECT_EQ(store->Inventory()[0]->stack, 5);
         } else {
-            const int32_t paid = 40 * c.units;
+            const int32_t paid = 25 * c.units;
             EXPECT_EQ(c.currency == CurrencyType::Paid ? c.galactic - pm->GalacticsCoins : c.gold - pm->GoldCoins, paid);
             EXPECT_EQ(BagUnits()[potion.get()], c.potionsHeld + c.units);
             EXPECT_EQ(store->Inventory()[0]->stack, 5 - c.units);
@@ -256,7 +256,7 @@ TEST(StoreAmount, TheAmountButtonsWrapAtBothEnds)
 
 TEST_F(StoreTest, WithThePadTheOfferChosenStaysChosenWhileTheFocusPassesOtherOffersToBuy)
 {
-    const auto potion = LoadItem("consumables/HealthPotion");  // 40 gold
+    const auto potion = LoadItem("consumables/HealthPotion");  // 25 gold
     const auto tonic = LoadItem("consumables/StaminaTonic");
     Open();
     Click("Panel/Tabs/BuyTab");
@@ -280,7 +280,7 @@ TEST_F(StoreTest, WithThePadTheOfferChosenStaysChosenWhileTheFocusPassesOtherOff
     Frames(1);
     uv::ui::Submit(*world);
     Frames(1);
-    EXPECT_EQ(pm->GoldCoins, 60);
+    EXPECT_EQ(pm->GoldCoins, 75);
     EXPECT_EQ(BagUnits()[potion.get()], 1);
 }
 
