@@ -194,4 +194,43 @@ TEST_F(PhysicsReceiverTest, ReceiverDestroyedAndItsCollidersGoneWhileCallsGoOut)
     EXPECT_EQ(world->Resolve(zoneId), nullptr);
 }
 
+// A Stay call that stops its own receiver: the components after it on that object hear nothing
+// more from the moment of the call, whatever stopped them.
+struct StopCase {
+    const char* name;
+    void (*stop)(uv::World& world, uv::Object& zone, Recorder& second);
+};
+
+class PhysicsStayStopTest : public PhysicsReceiverTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(PhysicsStayStopTest, ComponentsAfterTheCallHearNoMore)
+{
+    Recorder* second = Record(zone, "second");
+    Steps(2);
+    ASSERT_EQ(Count("second", "Stay"), 3);
+    long stopAt = -1;
+    zoneRecorder->then = [&](const std::string& what, uv::Collider&) {
+        if (what != "Stay" || stopAt >= 0) return;
+        stopAt = Of("zone", "Stay").back().step;
+        GetParam().stop(*world, *zone, *second);
+    };
+    Steps(1);
+    ASSERT_GE(stopAt, 0);
+    for (const physics_fixture::Call& c : Of("second", "Stay")) EXPECT_LT(c.step, stopAt);
+    EXPECT_EQ(Count("second", "Stay"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, PhysicsStayStopTest,
+    ::testing::Values(
+        StopCase{"ObjectDestroyed", [](uv::World& w, uv::Object& zone, Recorder&) { w.Destroy(&zone); }},
+        StopCase{"ParentDestroyed",
+                 [](uv::World& w, uv::Object& zone, Recorder&) {
+                     uv::Object* parent = w.CreateObject("Parent");
+                     zone.SetParent(parent, true);
+                     w.Destroy(parent);
+                 }},
+        StopCase{"NextComponentDisabled", [](uv::World&, uv::Object&, Recorder& second) { second.SetEnabled(false); }}),
+    [](const ::testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
+
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace uv {
 namespace {
-constexpr float kCellSize = 2.0f;
+constexpr float kCellSize = 3.0f;
 /// A box that covers more cells than this goes to the list met by every query (a long thin wall
 /// stays on the grid).
 constexpr int64_t kMaxCells = 64;

@@ -771,7 +771,7 @@ void PhysicsWorld::DeliverStep()
             p.entered = true;
             Deliver(MakeEvent(p, Call::Enter, static_cast<int>(i)));
         } else if (p.key.trigger) {
-            Deliver(MakeEvent(p, Call::Stay, static_cast<int>(i)));
+            DeliverStay(i);
         }
     }
 }
@@ -926,6 +926,77 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA, bool evenIfEnded)
             Component* c = o->Components()[i].get();
             if (c->IsActiveAndEnabled()) Invoke(*c, e, *other, collision);
         }
+    }
+}
+
+// The Stay calls of a trigger pair, most of a step's calls: the receivers and checks of Deliver
+// and DeliverSide, without an Event. Both sides' receivers are taken before the first call, as
+// MakeEvent takes them.
+void PhysicsWorld::DeliverStay(size_t index)
+{
+    const Pair& p = pairs_[index];
+    const PairKey key = p.key;
+    StaySide sides[2];
+    for (int s = 0; s < 2; ++s) {
+        const ColliderSim& cs = s == 0 ? *p.a : *p.b;
+        StaySide& side = sides[s];
+        side.other = (s == 0 ? p.b : p.a)->collider;
+        side.sims[0] = cs.object;
+        side.ids[0] = cs.object != nullptr ? cs.object->id : cs.collider->GetObject().Id();
+        if (cs.owner != nullptr) {
+            ObjectSim* bs = cs.owner->object;
+            ObjectId bo = bs != nullptr ? bs->id : cs.owner->rb->GetObject().Id();
+            if (bo != side.ids[0]) {
+                side.ids[1] = bo;
+                side.sims[1] = bs;
+            }
+        }
+    }
+    auto alive = [this, index, &key] {
+        return index < pairs_.size() && !pairs_[index].dead && pairs_[index].key == key;
+    };
+    for (const StaySide& side : sides) {
+        for (int r = 0; r < 2; ++r) {
+            const ObjectId id = side.ids[r];
+            if (!id) continue;
+            Object* o = world_->Resolve(id);
+            if (o == nullptr) continue;
+            size_t next = 0;
+            if (ObjectSim* os = side.sims[r]) {
+                const std::vector<uint32_t>& list = os->Receivers(*o);
+                const uint32_t version = os->ReceiversVersion();
+                // Nothing changes between two calls but by a call: the object's activity is looked
+                // at before the first call and again only before a call that follows another.
+                bool called = false;
+                bool changed = false;
+                if (!ReallyActive(*o)) continue;
+                for (size_t k = 0; k < list.size(); ++k) {
+                    size_t i = list[k];
+                    if (i >= o->Components().size() || (called && !ReallyActive(*o))) break;
+                    if (!alive()) return;
+                    Component* c = o->Components()[i].get();
+                    next = i + 1;
+                    if (!c->IsActiveAndEnabled()) continue;
+                    c->OnTriggerStay(*side.other);
+                    called = true;
+                    o = world_->Resolve(id);
+                    if (o == nullptr) break;
+                    if (os->ReceiversVersion() != version || !os->SameComponents(*o)) {
+                        changed = true;
+                        break;
+                    }
+                }
+                if (!changed) continue;
+            }
+            for (size_t i = next;; ++i) {
+                o = world_->Resolve(id);
+                if (o == nullptr || i >= o->Components().size() || !ReallyActive(*o)) break;
+                if (!alive()) return;
+                Component* c = o->Components()[i].get();
+                if (c->IsActiveAndEnabled()) c->OnTriggerStay(*side.other);
+            }
+        }
+        if (!alive()) return;
     }
 }
 

@@ -207,6 +207,14 @@ private:
     bool Alive(const Event& e) const;
     /// `evenIfEnded`: deliver though the pair ended meanwhile (the second party of an Enter).
     void DeliverSide(const Event& e, bool sideA, bool evenIfEnded = false);
+    /// The receivers of one side of a trigger pair's Stay call (see DeliverStay).
+    struct StaySide {
+        Collider* other = nullptr;
+        ObjectId ids[2];  // the collider's object, and its body's object when another
+        ObjectSim* sims[2] = {nullptr, nullptr};
+    };
+    /// The Stay calls of the live trigger pair pairs_[index], as Deliver would make them.
+    void DeliverStay(size_t index);
     /// One call to one component of a receiver.
     static void Invoke(Component& c, const Event& e, Collider& other, const Collision& collision);
 
