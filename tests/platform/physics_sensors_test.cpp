@@ -36,7 +36,7 @@ constexpr int kTriggerLayers[] = {14, 12, 11, 15};
 enum class Kind { StaticCollider, StaticBody, Kinematic, Dynamic };
 enum class Shape { Circle, Box, Capsule };
 
-struct Spec {
+struct BodyPlan {
     Kind kind;
     Shape shape;
     Vec2 size;  // circle: radius in x
@@ -73,12 +73,12 @@ float Unit(uint32_t& s)
     return static_cast<float>(s >> 8) / 16777216.0f;
 }
 
-std::vector<Spec> FieldOf(const FieldCase& c)
+std::vector<BodyPlan> FieldOf(const FieldCase& c)
 {
-    std::vector<Spec> out;
+    std::vector<BodyPlan> out;
     uint32_t s = c.seed;
     for (int i = 0; i < c.bodies; ++i) {
-        Spec k{};
+        BodyPlan k{};
         k.kind = static_cast<Kind>(static_cast<int>(Unit(s) * 4));
         k.trigger = Unit(s) < 0.6f;
         k.shape = c.turned ? static_cast<Shape>(static_cast<int>(Unit(s) * 3)) : Shape::Circle;
@@ -108,14 +108,14 @@ std::vector<Spec> FieldOf(const FieldCase& c)
     return out;
 }
 
-/// The convex pieces of a spec's collider in its body's frame, as the engine's colliders make them.
+/// The convex pieces of a planned collider in its body's frame, as the engine's colliders make them.
 struct Piece {
     bool circle;
     Vec2 center;
     Vec2 half;
     float radius;
 };
-std::vector<Piece> PiecesOf(const Spec& k)
+std::vector<Piece> PiecesOf(const BodyPlan& k)
 {
     Vec2 c = k.offset;
     if (k.shape == Shape::Circle) return {{true, c, {}, k.size.x}};
@@ -162,15 +162,15 @@ protected:
     {
         uv::Physics::SetLayerCollision(kSolidStatic, kSolidMoving, false);
         uv::Physics::SetLayerCollision(kSolidMoving, kSolidMoving, false);
-        specs = FieldOf(GetParam());
-        for (size_t i = 0; i < specs.size(); ++i) Build(i);
+        plans = FieldOf(GetParam());
+        for (size_t i = 0; i < plans.size(); ++i) Build(i);
     }
 
     static std::string Name(size_t i) { return "c" + std::to_string(i); }
 
     void Build(size_t i)
     {
-        const Spec& k = specs[i];
+        const BodyPlan& k = plans[i];
         // The engine.
         uv::Object* o = Make("b" + std::to_string(i), k.at, "Untagged", k.layer);
         o->SetRotation(k.angle);
@@ -250,13 +250,13 @@ protected:
             size_t a = index(c->GetFixtureA()->GetBody()), b = index(c->GetFixtureB()->GetBody());
             out.insert({std::min(a, b), std::max(a, b)});
         }
-        for (size_t a = 0; a < specs.size(); ++a) {
-            for (size_t b = a + 1; b < specs.size(); ++b) {
+        for (size_t a = 0; a < plans.size(); ++a) {
+            for (size_t b = a + 1; b < plans.size(); ++b) {
                 b2Body* x = refBodies[a];
                 b2Body* y = refBodies[b];
                 if (x->GetType() == b2_dynamicBody || y->GetType() == b2_dynamicBody) continue;
                 if (x->GetType() == b2_staticBody && y->GetType() == b2_staticBody) continue;
-                if (!specs[a].trigger && !specs[b].trigger) continue;
+                if (!plans[a].trigger && !plans[b].trigger) continue;
                 for (b2Fixture* f = x->GetFixtureList(); f != nullptr; f = f->GetNext()) {
                     for (b2Fixture* g = y->GetFixtureList(); g != nullptr; g = g->GetNext()) {
                         if (!uv::Physics::GetLayerCollision(static_cast<int>(f->GetUserData().pointer),
@@ -271,7 +271,7 @@ protected:
         return out;
     }
 
-    std::vector<Spec> specs;
+    std::vector<BodyPlan> plans;
     std::vector<uv::Object*> objects;
     std::vector<uv::Object*> holders;
     std::vector<Event> heard;
@@ -291,18 +291,18 @@ TEST_P(PhysicsSensorTest, EngineTriggersMakeTheCallsOfBox2DsSensorsStepByStep)
     uint32_t s = c.seed ^ 0xA5A5u;
     for (step = 1; step <= kSteps; ++step) {
         if (c.teleportEvery > 0 && step % c.teleportEvery == 0) {
-            for (size_t i = step % 3; i < specs.size(); i += 3) {
+            for (size_t i = step % 3; i < plans.size(); i += 3) {
                 Vec2 to{(Unit(s) * 2 - 1) * c.half, (Unit(s) * 2 - 1) * c.half};
                 objects[i]->SetPosition(to);
                 refBodies[i]->SetTransform({to.x, to.y}, refBodies[i]->GetAngle());
             }
         }
         if (step == c.layerSwapAt) {
-            for (size_t i = 0; i < specs.size(); i += 2) {
-                if (!specs[i].trigger) continue;
-                auto at = std::find(std::begin(kTriggerLayers), std::end(kTriggerLayers), specs[i].layer);
+            for (size_t i = 0; i < plans.size(); i += 2) {
+                if (!plans[i].trigger) continue;
+                auto at = std::find(std::begin(kTriggerLayers), std::end(kTriggerLayers), plans[i].layer);
                 int next = kTriggerLayers[(at - std::begin(kTriggerLayers) + 1) % 4];
-                specs[i].layer = next;
+                plans[i].layer = next;
                 holders[i]->SetLayer(next);
                 for (b2Fixture* f = refBodies[i]->GetFixtureList(); f != nullptr; f = f->GetNext()) {
                     f->GetUserData().pointer = static_cast<uintptr_t>(next);
